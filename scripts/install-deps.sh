@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run, test, package and benchmark,
+# skipping what is already installed. Uses sudo only when not running as root.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # Qt 6 Widgets and Test, platform plugins, Japanese translations of Qt's own dialogs
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  # tests
+  libgtest-dev libgmock-dev
+  # the Japanese face the layout was drawn for
+  fonts-ipafont-gothic
+  # window tests, screenshots and benchmarks under a virtual X display
+  xvfb xauth x11-utils xdotool imagemagick libxcb-damage0-dev libxcb1-dev
+  # the desktop bell sound where the platform has no bell
+  libcanberra-dev sound-theme-freedesktop
+  # desktop integration checks and packaging
+  desktop-file-utils appstream dpkg-dev file
+  # end-to-end tests through the accessibility bus
+  at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs every test. Installs missing Debian packages first.
+#   scripts/test.sh          the CI build: AddressSanitizer, UBSan, -Werror, plus a bounded fuzz run
+#   scripts/test.sh dev      a plain debug build, no fuzzing
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-ci}
+
+scripts/install-deps.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"
+
+if [ "$preset" = ci ]; then
+  scripts/fuzz.sh "${QELVO_FUZZ_SECONDS:-60}"
+fi

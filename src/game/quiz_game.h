@@ -1,0 +1,92 @@
+#pragma once
+
+#include "game/question.h"
+#include "game/services.h"
+#include "shared/run_values.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qelvo {
+
+inline constexpr int QuestionsPerGame = 5;
+inline constexpr int AnswerSlotCount = 24;
+inline constexpr int CountdownStart = 10;
+inline constexpr int TickPeriodMs = 2000;
+
+struct AnswerSlot {
+    std::string caption;
+    std::int16_t value = 0;
+    bool visible = false;
+    bool underlined = false;
+};
+
+struct ResultRow {
+    std::string text;
+    bool exponentShown = false;
+};
+
+// What the main window shows. Before the first game the texts are the window's own captions.
+struct DisplayState {
+    std::string countdownText = "点";
+    std::string questionNumberText = "番  号";
+    std::string problemText = "問題の表示欄！";
+    std::string totalText = "得点";
+    bool problemExponentShown = false;
+    std::array<ResultRow, QuestionsPerGame> rows;
+    std::array<AnswerSlot, AnswerSlotCount> slots;
+    bool timerRunning = false;
+};
+
+struct GameEnded {
+    std::int16_t finalScore = 0;
+    bool byAnswer = false;
+};
+
+class QuizGame {
+public:
+    using GameEndedHandler = std::function<void(const GameEnded&)>;
+
+    QuizGame(RunValues& run, RandomSource& random, Timer& timer, Beeper& beeper);
+
+    void setGameEndedHandler(GameEndedHandler handler);
+
+    void initialize();
+    void start();
+    void tick();
+    void answerClicked(int button);
+
+    const DisplayState& display() const { return display_; }
+    const Question& question() const { return question_; }
+    std::int16_t questionNumber() const { return QuestionNumber_; }
+    std::int16_t countdown() const { return Countdown_; }
+    std::int16_t total() const { return Total_; }
+    bool finished() const { return finished_; }
+
+    // Stops the countdown without a judgement, e.g. before a format change by the button.
+    void stopTimer();
+
+private:
+    void nextQuestion();
+    void endGame(bool byAnswer);
+
+    RunValues& run_;
+    RandomSource& random_;
+    Timer& timer_;
+    Beeper& beeper_;
+    GameEndedHandler gameEnded_;
+
+    std::int16_t QuestionNumber_ = 0;
+    std::int16_t Countdown_ = 0;
+    std::int16_t Total_ = 0;
+    Question question_;
+    std::array<std::string, QuestionsPerGame> problemTexts_;
+    std::int16_t ClickCount_ = 0;
+    std::int16_t FirstIndex_ = 0;
+    bool finished_ = false;
+    DisplayState display_;
+};
+
+}  // namespace qelvo
