@@ -1,0 +1,39 @@
+#pragma once
+
+// Shared look of the three windows: geometry given in twips, the one Japanese face, colours.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class QLabel;
+
+namespace qelvo {
+
+inline constexpr int TwipsPerPixel = 15;  // at 96 dots per inch
+
+// Rounded to the nearest pixel, as the layout was drawn.
+constexpr int px(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// The family every window asks for; main() maps it to an installed metrically compatible face.
+inline const QString UiFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+QFont uiFont(double pointSize, bool bold = false, bool italic = false);
+
+// Paints the widget's own background and, when given, its text colour.
+void setColours(QWidget* widget, const QColor& back, const QColor& text = QColor());
+
+// Sizes a label to its text, keeping its top-left corner.
+void fitToText(QLabel* label);
+
+}  // namespace qelvo
