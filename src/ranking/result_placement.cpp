@@ -1,0 +1,124 @@
+#include "ranking/result_placement.h"
+
+#include "shared/texts.h"
+
+#include <algorithm>
+
+namespace qelvo {
+
+std::optional<int> placeInPersonalBest(PersonalBestTable& best, QuestionFormat format,
+                                       std::int16_t score)
+{
+    if (format < 0 || format >= PersonalBestFormats) {
+        return std::nullopt;
+    }
+    auto& places = best[static_cast<std::size_t>(format)];
+    const auto at = std::find_if(places.begin(), places.end(),
+                                 [score](std::int16_t listed) { return score >= listed; });
+    if (at == places.end()) {
+        return std::nullopt;
+    }
+    std::shift_right(at, places.end(), 1);
+    *at = score;
+    return static_cast<int>(at - places.begin());
+}
+
+std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat format,
+                                            std::int16_t score)
+{
+    const std::optional<int> first = bestFiveFirstSlot(format);
+    if (!first) {
+        return std::nullopt;
+    }
+    const auto begin = table.begin() + *first;
+    const auto end = begin + BestFiveSize;
+    const auto at =
+        std::find_if(begin, end, [score](const RankEntry& listed) { return listed.score <= score; });
+    if (at == end) {
+        return std::nullopt;
+    }
+    std::shift_right(at, end, 1);
+    *at = RankEntry{std::string(PlaceholderName), score};
+    return static_cast<std::int16_t>(at - table.begin());
+}
+
+ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file)
+    : run_(run), table_(table), file_(file)
+{
+}
+
+bool ResultPlacement::evaluateResult()
+{
+    placed_ = false;
+    if (run_.FinalScore == 0 || run_.NotRanked) {
+        return false;
+    }
+    placeInPersonalBest(run_.PersonalBest, run_.CurrentFormat, run_.FinalScore);
+    const std::optional<std::int16_t> slot =
+        placeInBestFive(table_, run_.CurrentFormat, run_.FinalScore);
+    if (!slot) {
+        run_.NotRanked = true;
+        return false;
+    }
+    rankSlot_ = *slot;
+    placed_ = true;
+    return true;
+}
+
+bool ResultPlacement::isPlaced() const
+{
+    return placed_;
+}
+
+std::string ResultPlacement::thisGameText() const
+{
+    return NumberText(run_.FinalScore);
+}
+
+std::string ResultPlacement::promptText() const
+{
+    return NumberText(rankSlot_ % BestFiveSize + 1) + "番です。名前を入力して下さい。";
+}
+
+std::optional<NameRow> ResultPlacement::nameTyped(std::string_view text) const
+{
+    if (!placed_) {
+        return std::nullopt;
+    }
+    return NameRow{rankSlot_ % BestFiveSize, std::string(text)};
+}
+
+bool ResultPlacement::back(std::string_view nameBoxText)
+{
+    // A result that found no slot has no name to store; checking the placement itself, rather
+    // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
+    bool saved = false;
+    if (placed_ && run_.FinalScore != 0 && !run_.NotRanked) {
+        table_[static_cast<std::size_t>(rankSlot_)].name = std::string(nameBoxText);
+        saved = file_ != nullptr && file_->save(table_);
+    }
+    closeFile();
+    return saved;
+}
+
+void ResultPlacement::clearRequested(bool confirmed)
+{
+    if (confirmed && file_ != nullptr) {
+        file_->clear();
+    }
+    closeFile();
+}
+
+std::int16_t ResultPlacement::rankSlot() const
+{
+    return rankSlot_;
+}
+
+void ResultPlacement::closeFile()
+{
+    if (file_ != nullptr) {
+        file_->close();
+    }
+}
+
+}  // namespace qelvo

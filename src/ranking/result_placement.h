@@ -1,0 +1,75 @@
+#pragma once
+
+// The data side of the ranking window: places a finished game's score in the best five and the
+// personal best three of its format, and stores the name the player enters.
+
+#include "ranking/rank_file.h"
+#include "ranking/rank_table.h"
+#include "shared/run_values.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qelvo {
+
+inline constexpr std::string_view PlaceholderName = "ここです！";
+
+// Puts `score` into the format's personal best three, above any equal score, and returns its
+// place (0 = best), or nothing when it is below all three or the format has no list.
+std::optional<int> placeInPersonalBest(PersonalBestTable& best, QuestionFormat format,
+                                       std::int16_t score);
+
+// Puts `score` with the placeholder name into the format's best five, above any equal score,
+// pushing the fifth out; returns the slot, or nothing when it is below all five.
+std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat format,
+                                            std::int16_t score);
+
+// Which row of the shown best five shows which name.
+struct NameRow {
+    int row = 0;
+    std::string name;
+
+    friend bool operator==(const NameRow&, const NameRow&) = default;
+};
+
+class ResultPlacement {
+public:
+    // `file` may be null or not open; then nothing is saved or cleared.
+    ResultPlacement(RunValues& run, RankTable& table, RankFile* file);
+
+    // Places FinalScore (0 means the list is only viewed) and returns whether the name prompt
+    // is shown. Sets NotRanked when the score misses the best five.
+    bool evaluateResult();
+    bool isPlaced() const;
+
+    // This game's score as the window shows it.
+    std::string thisGameText() const;
+    std::string promptText() const;
+
+    // The row whose name follows the name box, or nothing when no result was placed.
+    std::optional<NameRow> nameTyped(std::string_view text) const;
+
+    // Back button or Enter: stores the name and saves all slots when a result was placed, then
+    // closes the file. Returns whether a save happened and succeeded.
+    bool back(std::string_view nameBoxText);
+
+    // Clear button after its confirmation: blanks the file's records 1..11 when confirmed and
+    // closes the file either way. The table in memory and the placed result are not saved.
+    void clearRequested(bool confirmed);
+
+    // Slot of the placed result; meaningful only when isPlaced().
+    std::int16_t rankSlot() const;
+
+private:
+    void closeFile();
+
+    RunValues& run_;
+    RankTable& table_;
+    RankFile* file_;
+    std::int16_t rankSlot_ = 0;
+    bool placed_ = false;
+};
+
+}  // namespace qelvo
