@@ -1,0 +1,81 @@
+#include "ranking/rank_file.h"
+#include "ranking/rank_location.h"
+#include "ranking/result_placement.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace qelvo {
+namespace {
+
+class RankLocationTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        std::filesystem::create_directory(program());
+        std::filesystem::create_directory(userData());
+        test::writeBytes(folder() / "afile", {1});
+    }
+    std::filesystem::path program() const { return folder() / "program"; }
+    std::filesystem::path userData() const { return folder() / "data"; }
+    // No one, not even root, can create a file below a regular file.
+    std::filesystem::path unusable() const { return folder() / "afile"; }
+};
+
+TEST_F(RankLocationTest, WritableProgramFolderHoldsTheFile)
+{
+    EXPECT_EQ(locateRankFile(program(), userData()), program() / "86725.rnk");
+    EXPECT_TRUE(std::filesystem::is_regular_file(program() / "86725.rnk"));
+    EXPECT_FALSE(std::filesystem::exists(userData() / "86725.rnk"));
+}
+
+TEST_F(RankLocationTest, ExistingFileBesideTheProgramIsKept)
+{
+    const test::Bytes bytes = test::readBytes(test::fixturePath("names.rnk"));
+    test::writeBytes(program() / "86725.rnk", bytes);
+    EXPECT_EQ(locateRankFile(program(), userData()), program() / "86725.rnk");
+    EXPECT_EQ(test::readBytes(program() / "86725.rnk"), bytes);
+}
+
+TEST_F(RankLocationTest, UnusableProgramFolderFallsBackToUserData)
+{
+    std::filesystem::create_directory(folder() / "blocked");
+    std::filesystem::create_directory(folder() / "blocked" / "86725.rnk");
+
+    for (const std::filesystem::path& programFolder : {unusable(), folder() / "blocked",
+                                                       std::filesystem::path()}) {
+        EXPECT_EQ(locateRankFile(programFolder, userData()), userData() / "86725.rnk")
+            << programFolder;
+    }
+}
+
+TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
+{
+    EXPECT_EQ(locateRankFile(unusable(), unusable() / "data"), std::nullopt);
+    EXPECT_EQ(locateRankFile(unusable(), std::filesystem::path()), std::nullopt);
+
+    // The window then works on an all-empty table with a file that never opens.
+    RankFile file(unusable() / "86725.rnk");
+    EXPECT_FALSE(file.open());
+    RankTable table;
+    file.load(table);
+    RunValues run;
+    run.FinalScore = 12;
+    ResultPlacement placement(run, table, &file);
+    EXPECT_TRUE(placement.evaluateResult());
+    EXPECT_EQ(placement.rankSlot(), 0);
+    EXPECT_FALSE(placement.back("NAME"));
+    EXPECT_EQ(test::readBytes(unusable()), test::Bytes{1});
+}
+
+TEST(ExecutableFolder, IsTheFolderOfTheRunningProgramNotTheWorkingDirectory)
+{
+    EXPECT_TRUE(std::filesystem::equivalent(executableFolder(), QELVO_TEST_BINARY_DIR));
+}
+
+}  // namespace
+}  // namespace qelvo

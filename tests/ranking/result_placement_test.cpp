@@ -1,0 +1,276 @@
+#include "ranking/rank_file.h"
+#include "ranking/result_placement.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace qelvo {
+namespace {
+
+using Scores = std::array<std::int16_t, BestFiveSize>;
+
+RankTable tableWithScores(QuestionFormat format, const Scores& scores)
+{
+    RankTable table;
+    for (int i = 0; i < BestFiveSize; ++i) {
+        table[static_cast<std::size_t>(BestFiveSize * format + i)] = {"P" + std::to_string(i), scores[static_cast<std::size_t>(i)]};
+    }
+    return table;
+}
+
+Scores scoresOf(const RankTable& table, QuestionFormat format)
+{
+    Scores scores{};
+    for (int i = 0; i < BestFiveSize; ++i) {
+        scores[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(BestFiveSize * format + i)].score;
+    }
+    return scores;
+}
+
+struct BestFiveCase {
+    const char* what;
+    Scores listed;
+    std::int16_t score;
+    std::optional<std::int16_t> slot;
+    Scores after;
+};
+
+void PrintTo(const BestFiveCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+
+class BestFivePlacement : public ::testing::TestWithParam<BestFiveCase> {};
+
+TEST_P(BestFivePlacement, PlacesAboveEqualScoresAndPushesTheFifthOut)
+{
+    const BestFiveCase& c = GetParam();
+    for (const QuestionFormat format : {QuestionFormat{0}, QuestionFormat{1}}) {
+        RankTable table = tableWithScores(format, c.listed);
+        const std::optional<std::int16_t> slot = placeInBestFive(table, format, c.score);
+        ASSERT_EQ(slot.has_value(), c.slot.has_value()) << c.what;
+        EXPECT_EQ(scoresOf(table, format), c.after) << c.what;
+        if (slot) {
+            EXPECT_EQ(*slot, BestFiveSize * format + *c.slot) << c.what;
+            EXPECT_EQ(table[static_cast<std::size_t>(*slot)].name, PlaceholderName) << c.what;
+        }
+        // The other format's list is never touched.
+        EXPECT_EQ(scoresOf(table, static_cast<QuestionFormat>(1 - format)), Scores{}) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BestFivePlacement,
+    ::testing::Values(
+        BestFiveCase{"tie goes above, old 0 falls out", {30, 25, 25, 10, 0}, 25, 1, {30, 25, 25, 25, 10}},
+        BestFiveCase{"empty list takes rank 1", {0, 0, 0, 0, 0}, 10, 0, {10, 0, 0, 0, 0}},
+        BestFiveCase{"tie at the fifth place", {50, 40, 30, 20, 10}, 10, 4, {50, 40, 30, 20, 10}},
+        BestFiveCase{"new best", {50, 40, 30, 20, 10}, 60, 0, {60, 50, 40, 30, 20}},
+        BestFiveCase{"below all five", {50, 40, 30, 20, 10}, 9, std::nullopt, {50, 40, 30, 20, 10}},
+        BestFiveCase{"negative listed score from a file", {5, -3, -3, -3, -3}, 1, 1, {5, 1, -3, -3, -3}}),
+    [](const auto& row) { return "Case" + std::to_string(row.index); });
+
+TEST(BestFivePlacement, RowsMoveWithTheirNames)
+{
+    RankTable table = tableWithScores(0, {30, 25, 25, 10, 0});
+    placeInBestFive(table, 0, 25);
+    const std::vector<std::string> names = {table[0].name, table[1].name, table[2].name, table[3].name, table[4].name};
+    EXPECT_EQ(names, (std::vector<std::string>{"P0", std::string(PlaceholderName), "P1", "P2", "P3"}));
+}
+
+TEST(BestFivePlacement, FormatWithoutRoomInTheTablePlacesNothing)
+{
+    RankTable table;
+    EXPECT_EQ(placeInBestFive(table, 15, 10), std::nullopt);
+    EXPECT_EQ(placeInBestFive(table, -1, 10), std::nullopt);
+}
+
+struct PersonalCase {
+    std::array<std::int16_t, 3> listed;
+    std::int16_t score;
+    std::optional<int> place;
+    std::array<std::int16_t, 3> after;
+};
+
+TEST(PersonalBestPlacement, TakesScoresAtLeastAsHighAsTheThird)
+{
+    const PersonalCase cases[] = {
+        {{0, 0, 0}, 10, 0, {10, 0, 0}},
+        {{30, 20, 10}, 20, 1, {30, 20, 20}},
+        {{30, 20, 10}, 10, 2, {30, 20, 10}},
+        {{30, 20, 10}, 40, 0, {40, 30, 20}},
+        {{30, 20, 10}, 5, std::nullopt, {30, 20, 10}},
+    };
+    for (const PersonalCase& c : cases) {
+        PersonalBestTable best{};
+        best[1] = c.listed;
+        EXPECT_EQ(placeInPersonalBest(best, 1, c.score), c.place) << c.score;
+        EXPECT_EQ(best[1], c.after) << c.score;
+        EXPECT_EQ(best[0], (std::array<std::int16_t, 3>{})) << c.score;
+    }
+}
+
+// The ranking window's life: a file in a temporary folder, loaded into a table, and the run's
+// shared values.
+class ResultPlacementTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        path_ = copyOfFixture("names.rnk");
+        before_ = test::readBytes(path_);
+        file_.emplace(path_);
+        ASSERT_TRUE(file_->open());
+        file_->load(table_);
+        placement_.emplace(run_, table_, &*file_);
+    }
+
+    void finishGame(std::int16_t score, QuestionFormat format = 0)
+    {
+        run_.FinalScore = score;
+        run_.NotRanked = false;
+        run_.CurrentFormat = format;
+    }
+
+    RankTable reload() const
+    {
+        RankFile again(path_);
+        RankTable table;
+        EXPECT_TRUE(again.open());
+        again.load(table);
+        return table;
+    }
+
+    std::filesystem::path path_;
+    test::Bytes before_;
+    std::optional<RankFile> file_;
+    RankTable table_;
+    RunValues run_;
+    std::optional<ResultPlacement> placement_;
+};
+
+TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
+{
+    // names.rnk lists 30, 25, 25, 10, 0 for format 0.
+    finishGame(25);
+    ASSERT_TRUE(placement_->evaluateResult());
+    EXPECT_EQ(placement_->rankSlot(), 1);
+    EXPECT_EQ(placement_->thisGameText(), " 25");
+    EXPECT_EQ(placement_->promptText(), " 2番です。名前を入力して下さい。");
+    EXPECT_EQ(placement_->nameTyped("ハナ"), (NameRow{1, "ハナ"}));
+    EXPECT_EQ(run_.PersonalBest[0][0], 25);
+    EXPECT_FALSE(run_.NotRanked);
+
+    ASSERT_TRUE(placement_->back("ハナ"));
+    EXPECT_FALSE(file_->isOpen());
+    const RankTable saved = reload();
+    EXPECT_EQ(saved[0], (RankEntry{"さくら    ", 30}));
+    EXPECT_EQ(saved[1], (RankEntry{"ハナ      ", 25}));
+    EXPECT_EQ(saved[2], (RankEntry{"ｻｸﾗ       ", 25}));
+    EXPECT_EQ(saved[4], (RankEntry{"山田太郎  ", 10}));
+    EXPECT_EQ(saved[10], (RankEntry{"11        ", 7})) << "record 11 is written back";
+    EXPECT_EQ(std::filesystem::file_size(path_), RecordSize * RankTableSize);
+}
+
+TEST_F(ResultPlacementTest, EmptyNameIsStoredAsBlanks)
+{
+    finishGame(31);
+    ASSERT_TRUE(placement_->evaluateResult());
+    EXPECT_EQ(placement_->promptText(), " 1番です。名前を入力して下さい。");
+    ASSERT_TRUE(placement_->back(""));
+    const test::Bytes saved = test::readBytes(path_);
+    EXPECT_EQ(test::Bytes(saved.begin(), saved.begin() + RecordSize),
+              (test::Bytes{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 31, 0}));
+}
+
+TEST_F(ResultPlacementTest, FormatOneUsesSlotsFiveToNine)
+{
+    // names.rnk lists 40, -5, 32767, -32768, 0 for format 1: not sorted, as a damaged file may be.
+    finishGame(20, 1);
+    ASSERT_TRUE(placement_->evaluateResult());
+    EXPECT_EQ(placement_->rankSlot(), 6);
+    EXPECT_EQ(placement_->nameTyped("A"), (NameRow{1, "A"}));
+    EXPECT_EQ(run_.PersonalBest[1][0], 20);
+    EXPECT_EQ(run_.PersonalBest[0][0], 0);
+    ASSERT_TRUE(placement_->back("A"));
+    const RankTable saved = reload();
+    EXPECT_EQ(saved[6], (RankEntry{"A         ", 20}));
+    EXPECT_EQ(saved[7], (RankEntry{"x         ", -5}));
+    EXPECT_EQ(saved[1], (RankEntry{"ｻｸﾗ       ", 25}));
+}
+
+TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
+{
+    for (const bool afterGame : {false, true}) {
+        run_ = RunValues{};
+        run_.NotRanked = afterGame;  // a viewed list after a game keeps its flag; both place nothing
+        ASSERT_TRUE(file_->open());
+        EXPECT_FALSE(placement_->evaluateResult());
+        EXPECT_EQ(placement_->thisGameText(), " 0");
+        EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
+        EXPECT_EQ(run_.PersonalBest, PersonalBestTable{});
+        EXPECT_FALSE(placement_->back("X"));
+        EXPECT_FALSE(file_->isOpen());
+        EXPECT_EQ(test::readBytes(path_), before_);
+    }
+}
+
+TEST_F(ResultPlacementTest, MissedBestFiveSetsNotRankedAndStillCountsAsPersonalBest)
+{
+    for (const std::int16_t score : {std::int16_t{30}, std::int16_t{25}, std::int16_t{26}}) {
+        finishGame(score);
+        placement_->evaluateResult();
+    }
+    ASSERT_EQ(scoresOf(table_, 0), (Scores{30, 30, 26, 25, 25}));
+
+    finishGame(20);
+    EXPECT_FALSE(placement_->evaluateResult());
+    EXPECT_TRUE(run_.NotRanked);
+    EXPECT_EQ(run_.PersonalBest[0], (std::array<std::int16_t, 3>{30, 26, 25}));
+    EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
+    EXPECT_FALSE(placement_->back("X"));
+    EXPECT_EQ(test::readBytes(path_), before_);
+
+    // The game clears the flag with its next score, which is placed normally.
+    ASSERT_TRUE(file_->open());
+    finishGame(40);
+    EXPECT_TRUE(placement_->evaluateResult());
+    EXPECT_EQ(placement_->rankSlot(), 0);
+}
+
+TEST_F(ResultPlacementTest, ClearBlanksTheFileOnlyWhenConfirmedAndNeverSavesTheResult)
+{
+    finishGame(25);
+    ASSERT_TRUE(placement_->evaluateResult());
+    placement_->clearRequested(false);
+    EXPECT_FALSE(file_->isOpen());
+    EXPECT_EQ(test::readBytes(path_), before_);
+
+    ASSERT_TRUE(file_->open());
+    placement_->clearRequested(true);
+    EXPECT_FALSE(file_->isOpen());
+    EXPECT_EQ(test::readBytes(path_), test::blankRecords(ClearedRecordCount));
+    EXPECT_EQ(table_[1].name, PlaceholderName) << "the table in memory is not cleared";
+}
+
+TEST(ResultPlacement, WorksWithoutAFile)
+{
+    RunValues run;
+    run.FinalScore = 5;
+    RankTable table;
+    ResultPlacement placement(run, table, nullptr);
+    EXPECT_TRUE(placement.evaluateResult());
+    EXPECT_FALSE(placement.back("N"));
+    placement.clearRequested(true);
+    EXPECT_EQ(table[0].name, "N");
+}
+
+}  // namespace
+}  // namespace qelvo
