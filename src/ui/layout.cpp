@@ -1,8 +1,14 @@
 #include "ui/layout.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qelvo {
 
@@ -15,18 +21,37 @@ QFont uiFont(double pointSize, bool bold, bool italic)
     return font;
 }
 
+namespace {
+
+struct ColourRoles {
+    QPalette::ColorRole back;
+    QPalette::ColorRole text;
+};
+
+ColourRoles rolesOf(const QWidget* widget)
+{
+    if (qobject_cast<const QAbstractButton*>(widget) != nullptr) {
+        return {QPalette::Button, QPalette::ButtonText};
+    }
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr) {
+        return {QPalette::Base, QPalette::Text};
+    }
+    return {QPalette::Window, QPalette::WindowText};
+}
+
+}  // namespace
+
 void setColours(QWidget* widget, const QColor& back, const QColor& text)
 {
+    const ColourRoles roles = rolesOf(widget);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, back);
-    palette.setColor(QPalette::Button, back);
-    palette.setColor(QPalette::Base, back);
+    palette.setColor(roles.back, back);
     if (text.isValid()) {
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::Text, text);
+        palette.setColor(roles.text, text);
     }
     widget->setPalette(palette);
+    widget->setBackgroundRole(roles.back);
+    widget->setForegroundRole(roles.text);
     widget->setAutoFillBackground(true);
 }
 
@@ -35,6 +60,23 @@ void fitToText(QLabel* label)
     const QPoint topLeft = label->pos();
     label->adjustSize();
     label->move(topLeft);
+}
+
+void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    const QPoint stored = screen->geometry().topLeft() + QPoint(px(leftTwips), px(topTwips));
+    // When the window is larger than the area its top-left corner stays visible.
+    const int left = std::max(available.left(),
+                              std::min(stored.x(), available.right() + 1 - size.width()));
+    const int top = std::max(available.top(),
+                             std::min(stored.y(), available.bottom() + 1 - size.height()));
+    window->move(left, top);
 }
 
 }  // namespace qelvo

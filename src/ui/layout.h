@@ -30,10 +30,16 @@ inline const QString UiFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 QFont uiFont(double pointSize, bool bold = false, bool italic = false);
 
-// Paints the widget's own background and, when given, its text colour.
+// Paints the widget's own background and, when given, its text colour. Only the roles the
+// widget draws with are set (button roles on buttons, window roles elsewhere), so the colours
+// of a frame or a window do not leak into the buttons it holds.
 void setColours(QWidget* widget, const QColor& back, const QColor& text = QColor());
 
 // Sizes a label to its text, keeping its top-left corner.
 void fitToText(QLabel* label);
+
+// Moves a top-level window to its stored left and top (twips) on the primary screen, shifted
+// back inside the screen's available area when it would not fit there.
+void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips);
 
 }  // namespace qelvo

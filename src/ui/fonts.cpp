@@ -1,0 +1,44 @@
+#include "ui/fonts.h"
+
+#include "ui/layout.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+
+namespace qelvo {
+
+namespace {
+
+// Proportional Gothic faces first: they share the widths the layout was drawn with.
+const QStringList JapaneseFaces = {
+    QStringLiteral("IPAPGothic"),       QStringLiteral("VL PGothic"),
+    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
+    QStringLiteral("VL Gothic"),        QStringLiteral("TakaoPGothic"),
+};
+
+// The point size of the system's Japanese UI face on the desktops the layout was drawn for.
+constexpr double ApplicationPointSize = 9.0;
+
+}  // namespace
+
+void installJapaneseFace()
+{
+    QFont::insertSubstitutions(UiFontFamily, JapaneseFaces);
+    QApplication::setFont(uiFont(ApplicationPointSize));
+}
+
+bool installJapaneseTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
+}
+
+}  // namespace qelvo

@@ -1,0 +1,86 @@
+#pragma once
+
+// The main window: the game's board, its menus and the format switch. It forwards clicks, menu
+// picks and timer ticks to QuizGame and renders the game's display state after each of them.
+
+#include "game/quiz_game.h"
+#include "shared/run_values.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace qelvo {
+
+class MessageBoxes;
+class QtTimer;
+class SideWindows;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `timer` must be the timer `game` was given: its timeouts are the game's ticks. Without
+    // side windows the list and help commands open nothing and a finished game shows no result.
+    Form1(QuizGame& game, RunValues& run, QtTimer& timer, MessageBoxes& messages,
+          SideWindows* sideWindows, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls(QWidget* client);
+    void buildMenus();
+    void findControls();
+    void connectEvents();
+
+    void answer(int button);
+    void tick();
+    void startGame();
+    void changeFormatByButton();
+    void changeFormatByMenu(int format);
+    void setFormat(QuestionFormat format);
+    void announceFormatAndStart();
+    void openList();
+    void openHelp();
+    void gameEnded(const GameEnded& ended);
+
+    void render();
+    void renderRows(const DisplayState& state);
+    void renderAnswerSlots(const DisplayState& state);
+
+    QuizGame& game_;
+    RunValues& run_;
+    QtTimer& timer_;
+    MessageBoxes& messages_;
+    SideWindows* sideWindows_;
+
+    std::array<QLabel*, QuestionsPerGame> sikiyo_{};
+    std::array<QLabel*, QuestionsPerGame> nijyo2_{};
+    std::array<QPushButton*, AnswerSlotCount> kotae_{};
+    QLabel* tokuten_ = nullptr;
+    QLabel* monbang_ = nullptr;
+    QLabel* mondai_ = nullptr;
+    QLabel* nijyo_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* tokutenyo_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* helpyo_ = nullptr;
+    QPushButton* Command5_ = nullptr;
+    QAction* m1a_ = nullptr;
+    QAction* m1c_ = nullptr;
+    QAction* m1d_ = nullptr;
+    QAction* m5c_ = nullptr;
+    std::array<QAction*, UsedFormatCount> en_{};
+};
+
+}  // namespace qelvo
