@@ -14,7 +14,7 @@ constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 constexpr char Unencodable = '?';
 
 // One iconv conversion descriptor. CP932 and UTF-8 carry no shift state, so a descriptor can be
-// reused character after character.
+// reused character after character and call after call; each thread keeps its own.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -122,7 +122,7 @@ std::string decodeWithoutConverter(std::string_view cp932)
 
 std::string toCp932(std::string_view utf8, std::size_t maxBytes)
 {
-    Converter converter(CodePage, "UTF-8");
+    thread_local Converter converter(CodePage, "UTF-8");
     std::string result;
     while (!utf8.empty()) {
         const std::size_t length = utf8SequenceLength(utf8);
@@ -143,7 +143,7 @@ std::string toCp932(std::string_view utf8, std::size_t maxBytes)
 
 std::string fromCp932(std::string_view cp932)
 {
-    Converter converter("UTF-8", CodePage);
+    thread_local Converter converter("UTF-8", CodePage);
     if (!converter.isOpen()) {
         return decodeWithoutConverter(cp932);
     }
