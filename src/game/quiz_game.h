@@ -70,7 +70,14 @@ public:
 
 private:
     void nextQuestion();
+    void showAnswerValues();
+    void judge(int secondButton);
+    void writeRow(std::string text);
+    void finishQuestion(bool byAnswer);
     void endGame(bool byAnswer);
+    void startCountdown();
+    void haltCountdown();
+    bool acceptsClickOn(int button) const;
 
     RunValues& run_;
     RandomSource& random_;

@@ -1,0 +1,210 @@
+#include "game/quiz_game.h"
+
+#include "shared/texts.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace qelvo {
+
+namespace {
+
+constexpr std::string_view TimeOutTail = "                        ×";
+constexpr std::string_view RightMark = "○";
+constexpr std::string_view WrongMark = "×";
+
+std::string questionNumberText(int number)
+{
+    return "第" + NumberText(number) + "問";
+}
+
+// One factor of the result line, e.g. "(x + 2)" or "(x - 1)"; the plain letter x on purpose.
+std::string factorText(int value)
+{
+    std::string text = "(x";
+    text += SignText(value < 0 ? -1 : 1);
+    text += NumberText(std::abs(value)) + ")";
+    return text;
+}
+
+}  // namespace
+
+QuizGame::QuizGame(RunValues& run, RandomSource& random, Timer& timer, Beeper& beeper)
+    : run_(run), random_(random), timer_(timer), beeper_(beeper)
+{
+}
+
+void QuizGame::setGameEndedHandler(GameEndedHandler handler)
+{
+    gameEnded_ = std::move(handler);
+}
+
+// The random source seeds itself when it is made, so nothing here touches the clock.
+void QuizGame::initialize()
+{
+    haltCountdown();
+    display_.problemExponentShown = false;
+    for (ResultRow& row : display_.rows) {
+        row.exponentShown = false;
+    }
+    for (AnswerSlot& slot : display_.slots) {
+        slot.visible = false;
+    }
+}
+
+void QuizGame::start()
+{
+    for (ResultRow& row : display_.rows) {
+        row = ResultRow{};
+    }
+    QuestionNumber_ = 0;
+    Total_ = 0;
+    display_.totalText = NumberText(Total_);
+    finished_ = false;
+    nextQuestion();
+}
+
+void QuizGame::stopTimer()
+{
+    haltCountdown();
+}
+
+void QuizGame::tick()
+{
+    // A tick that was already on its way when the countdown stopped must not time out the
+    // question a second time (or end a finished game again).
+    if (!display_.timerRunning) {
+        return;
+    }
+    --Countdown_;
+    if (Countdown_ != -1) {
+        display_.countdownText = NumberText(Countdown_);
+        return;
+    }
+    const std::size_t index = static_cast<std::size_t>(QuestionNumber_ - 1);
+    writeRow(problemTexts_[index] + std::string(TimeOutTail));
+    beeper_.beep();
+    haltCountdown();
+    finishQuestion(false);
+}
+
+void QuizGame::answerClicked(int button)
+{
+    if (!acceptsClickOn(button)) {
+        return;
+    }
+    AnswerSlot& slot = display_.slots[static_cast<std::size_t>(button)];
+    if (++ClickCount_ == 1) {
+        slot.underlined = true;
+        FirstIndex_ = static_cast<std::int16_t>(button);
+        return;
+    }
+    ClickCount_ = 0;
+    if (button == FirstIndex_) {
+        slot.underlined = false;  // the first choice is taken back
+        return;
+    }
+    slot.underlined = true;
+    judge(button);
+}
+
+// Clicks after the fifth question would judge it again and end the game a second time.
+bool QuizGame::acceptsClickOn(int button) const
+{
+    if (finished_ || button < 0 || button >= AnswerSlotCount) {
+        return false;
+    }
+    return display_.slots[static_cast<std::size_t>(button)].visible;
+}
+
+void QuizGame::judge(int secondButton)
+{
+    const int first = display_.slots[static_cast<std::size_t>(FirstIndex_)].value;
+    const int second = display_.slots[static_cast<std::size_t>(secondButton)].value;
+    const bool correct =
+        first + second == question_.coefficient && first * second == question_.constant;
+
+    const std::size_t index = static_cast<std::size_t>(QuestionNumber_ - 1);
+    std::string line = problemTexts_[index] + "  =  " + factorText(first) + factorText(second) +
+                       "      " + std::string(correct ? RightMark : WrongMark);
+    writeRow(std::move(line));
+    if (correct) {
+        Total_ = static_cast<std::int16_t>(Total_ + Countdown_);
+        display_.totalText = NumberText(Total_);
+    }
+    haltCountdown();
+    beeper_.beep();
+    finishQuestion(true);
+}
+
+void QuizGame::writeRow(std::string text)
+{
+    ResultRow& row = display_.rows[static_cast<std::size_t>(QuestionNumber_ - 1)];
+    row.exponentShown = true;
+    row.text = std::move(text);
+}
+
+void QuizGame::finishQuestion(bool byAnswer)
+{
+    if (QuestionNumber_ == QuestionsPerGame) {
+        endGame(byAnswer);
+    } else {
+        nextQuestion();
+    }
+}
+
+void QuizGame::nextQuestion()
+{
+    for (AnswerSlot& slot : display_.slots) {
+        slot = AnswerSlot{};
+    }
+    ClickCount_ = 0;
+    Countdown_ = CountdownStart;
+    display_.countdownText = NumberText(Countdown_).substr(1);  // "10" without its blank
+    startCountdown();
+    ++QuestionNumber_;
+    display_.questionNumberText = questionNumberText(QuestionNumber_);
+    question_ = draw(run_.CurrentFormat, random_);
+    showAnswerValues();
+
+    std::string text = problemText(question_);
+    problemTexts_[static_cast<std::size_t>(QuestionNumber_ - 1)] = text;
+    display_.problemExponentShown = true;
+    display_.problemText = std::move(text);
+}
+
+void QuizGame::showAnswerValues()
+{
+    const std::vector<std::int16_t> values = answerValues(question_);
+    for (std::size_t k = 0; k < values.size() && k < display_.slots.size(); ++k) {
+        AnswerSlot& slot = display_.slots[k];
+        slot.value = values[k];
+        slot.caption = NumberText(values[k]);
+        slot.visible = true;
+    }
+}
+
+// The timer is already stopped here: the window shows a modal window from the handler.
+void QuizGame::endGame(bool byAnswer)
+{
+    finished_ = true;
+    run_.FinalScore = Total_;
+    run_.NotRanked = false;
+    if (gameEnded_) {
+        gameEnded_(GameEnded{Total_, byAnswer});
+    }
+}
+
+void QuizGame::startCountdown()
+{
+    timer_.start(TickPeriodMs);
+    display_.timerRunning = true;
+}
+
+void QuizGame::haltCountdown()
+{
+    timer_.stop();
+    display_.timerRunning = false;
+}
+
+}  // namespace qelvo
