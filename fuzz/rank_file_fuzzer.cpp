@@ -78,7 +78,8 @@ Bytes readAll(const std::filesystem::path& path)
 void writeAll(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     require(out.good());
 }
 
@@ -127,7 +128,8 @@ void checkFile(std::span<const std::uint8_t> input)
     file.close();
     require(readAll(path) == saved);
     for (std::size_t slot = 0; slot < qelvo::RankTableSize; ++slot) {
-        const auto record = qelvo::encodeRecord(slot < qelvo::LoadedSlotCount ? reread[slot] : qelvo::RankEntry{});
+        const auto record =
+            qelvo::encodeRecord(slot < qelvo::LoadedSlotCount ? reread[slot] : qelvo::RankEntry{});
         require(std::equal(record.begin(), record.end(), saved.begin() + qelvo::RecordSize * slot));
     }
 }

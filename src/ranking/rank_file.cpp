@@ -23,8 +23,8 @@ constexpr std::size_t imageSize(int recordCount)
 // the file's place from stalling the open; anything but a regular file is refused.
 int openRegularFile(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                          0666);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0) {
         return -1;
     }
@@ -44,8 +44,8 @@ std::size_t readAtStart(int fd, std::span<unsigned char> buffer, bool& failed)
 {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t got = ::pread(fd, buffer.data() + done, buffer.size() - done,
-                                    static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -149,8 +149,8 @@ bool RankFile::writeAtStart(std::span<const unsigned char> bytes)
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                         static_cast<off_t>(done));
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (written < 0 && errno == EINTR) {
             continue;
         }

@@ -36,8 +36,8 @@ RecordBytes encodeRecord(const RankEntry& entry)
 
 RankEntry decodeRecord(std::span<const unsigned char, RecordSize> record)
 {
-    const auto score = static_cast<std::uint16_t>(record[NameFieldSize] |
-                                                  record[NameFieldSize + 1] << 8);
+    const auto score =
+        static_cast<std::uint16_t>(record[NameFieldSize] | record[NameFieldSize + 1] << 8);
     return {decodeName(record.first<NameFieldSize>()), std::bit_cast<std::int16_t>(score)};
 }
 

@@ -32,8 +32,8 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
     }
     const auto begin = table.begin() + *first;
     const auto end = begin + BestFiveSize;
-    const auto at =
-        std::find_if(begin, end, [score](const RankEntry& listed) { return listed.score <= score; });
+    const auto at = std::find_if(
+        begin, end, [score](const RankEntry& listed) { return listed.score <= score; });
     if (at == end) {
         return std::nullopt;
     }

@@ -37,7 +37,8 @@ Bytes iconvToCp932(std::string utf8)
 
 Bytes bytesAt(const Bytes& file, int record, std::size_t length = NameFieldSize)
 {
-    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(RecordSize * static_cast<std::size_t>(record - 1));
+    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(
+                                          RecordSize * static_cast<std::size_t>(record - 1));
     return Bytes(begin, begin + static_cast<std::ptrdiff_t>(length));
 }
 
@@ -67,10 +68,9 @@ TEST_F(RankFileTest, LoadsNamesWithTrailingBlanksAndSignedScores)
     ASSERT_TRUE(file.load(table));
 
     const RankTable::value_type expected[] = {
-        {"さくら    ", 30},     {"ｻｸﾗ       ", 25}, {"TARO      ", 25},
-        {"山田太郎  ", 10},     {"          ", 0},  {"ABCDEFGHIJ", 40},
-        {"x         ", -5},    {"          ", 32767}, {"          ", -32768},
-        {"          ", 0},     {"11        ", 7}};
+        {"さくら    ", 30},     {"ｻｸﾗ       ", 25}, {"TARO      ", 25}, {"山田太郎  ", 10},
+        {"          ", 0},      {"ABCDEFGHIJ", 40}, {"x         ", -5}, {"          ", 32767},
+        {"          ", -32768}, {"          ", 0},  {"11        ", 7}};
     for (std::size_t slot = 0; slot < std::size(expected); ++slot) {
         EXPECT_EQ(table[slot], expected[slot]) << "slot " << slot;
     }
@@ -143,7 +143,8 @@ TEST_F(RankFileTest, BadBytesAndACutRecordLoadSafelyAndSaveWritesTheWholeList)
     ASSERT_TRUE(file.save(table));
     const Bytes saved = readBytes(path);
     ASSERT_EQ(saved.size(), SavedFileSize);
-    EXPECT_EQ(bytesAt(saved, 1, RecordSize), test::bytesOf("? A???BBB?\x05" + std::string(1, '\0')));
+    EXPECT_EQ(bytesAt(saved, 1, RecordSize),
+              test::bytesOf("? A???BBB?\x05" + std::string(1, '\0')));
     EXPECT_EQ(bytesAt(saved, 2, RecordSize), blankRecords(1));
 }
 
@@ -182,7 +183,8 @@ TEST_F(RankFileTest, PlacesThatAreNotARegularFileDoNotOpen)
     std::filesystem::create_directory(folder() / "adir");
     std::filesystem::create_symlink(target, folder() / "alink");
 
-    for (const std::filesystem::path& path : {folder() / "adir", regular / "86725.rnk", folder() / "alink"}) {
+    for (const std::filesystem::path& path :
+         {folder() / "adir", regular / "86725.rnk", folder() / "alink"}) {
         RankFile file(path);
         EXPECT_FALSE(file.open()) << path;
         EXPECT_FALSE(file.save(RankTable{})) << path;

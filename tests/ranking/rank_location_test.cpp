@@ -46,8 +46,8 @@ TEST_F(RankLocationTest, UnusableProgramFolderFallsBackToUserData)
     std::filesystem::create_directory(folder() / "blocked");
     std::filesystem::create_directory(folder() / "blocked" / "86725.rnk");
 
-    for (const std::filesystem::path& programFolder : {unusable(), folder() / "blocked",
-                                                       std::filesystem::path()}) {
+    for (const std::filesystem::path& programFolder :
+         {unusable(), folder() / "blocked", std::filesystem::path()}) {
         EXPECT_EQ(locateRankFile(programFolder, userData()), userData() / "86725.rnk")
             << programFolder;
     }

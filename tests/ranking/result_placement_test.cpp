@@ -19,7 +19,8 @@ RankTable tableWithScores(QuestionFormat format, const Scores& scores)
 {
     RankTable table;
     for (int i = 0; i < BestFiveSize; ++i) {
-        table[static_cast<std::size_t>(BestFiveSize * format + i)] = {"P" + std::to_string(i), scores[static_cast<std::size_t>(i)]};
+        table[static_cast<std::size_t>(BestFiveSize * format + i)] = {
+            "P" + std::to_string(i), scores[static_cast<std::size_t>(i)]};
     }
     return table;
 }
@@ -28,7 +29,8 @@ Scores scoresOf(const RankTable& table, QuestionFormat format)
 {
     Scores scores{};
     for (int i = 0; i < BestFiveSize; ++i) {
-        scores[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(BestFiveSize * format + i)].score;
+        scores[static_cast<std::size_t>(i)] =
+            table[static_cast<std::size_t>(BestFiveSize * format + i)].score;
     }
     return scores;
 }
@@ -45,7 +47,6 @@ void PrintTo(const BestFiveCase& c, std::ostream* out)
 {
     *out << c.what;
 }
-
 
 class BestFivePlacement : public ::testing::TestWithParam<BestFiveCase> {};
 
@@ -69,20 +70,24 @@ TEST_P(BestFivePlacement, PlacesAboveEqualScoresAndPushesTheFifthOut)
 INSTANTIATE_TEST_SUITE_P(
     Table, BestFivePlacement,
     ::testing::Values(
-        BestFiveCase{"tie goes above, old 0 falls out", {30, 25, 25, 10, 0}, 25, 1, {30, 25, 25, 25, 10}},
+        BestFiveCase{
+            "tie goes above, old 0 falls out", {30, 25, 25, 10, 0}, 25, 1, {30, 25, 25, 25, 10}},
         BestFiveCase{"empty list takes rank 1", {0, 0, 0, 0, 0}, 10, 0, {10, 0, 0, 0, 0}},
         BestFiveCase{"tie at the fifth place", {50, 40, 30, 20, 10}, 10, 4, {50, 40, 30, 20, 10}},
         BestFiveCase{"new best", {50, 40, 30, 20, 10}, 60, 0, {60, 50, 40, 30, 20}},
         BestFiveCase{"below all five", {50, 40, 30, 20, 10}, 9, std::nullopt, {50, 40, 30, 20, 10}},
-        BestFiveCase{"negative listed score from a file", {5, -3, -3, -3, -3}, 1, 1, {5, 1, -3, -3, -3}}),
+        BestFiveCase{
+            "negative listed score from a file", {5, -3, -3, -3, -3}, 1, 1, {5, 1, -3, -3, -3}}),
     [](const auto& row) { return "Case" + std::to_string(row.index); });
 
 TEST(BestFivePlacement, RowsMoveWithTheirNames)
 {
     RankTable table = tableWithScores(0, {30, 25, 25, 10, 0});
     placeInBestFive(table, 0, 25);
-    const std::vector<std::string> names = {table[0].name, table[1].name, table[2].name, table[3].name, table[4].name};
-    EXPECT_EQ(names, (std::vector<std::string>{"P0", std::string(PlaceholderName), "P1", "P2", "P3"}));
+    const std::vector<std::string> names = {table[0].name, table[1].name, table[2].name,
+                                            table[3].name, table[4].name};
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"P0", std::string(PlaceholderName), "P1", "P2", "P3"}));
 }
 
 TEST(BestFivePlacement, FormatWithoutRoomInTheTablePlacesNothing)
@@ -210,7 +215,8 @@ TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
 {
     for (const bool afterGame : {false, true}) {
         run_ = RunValues{};
-        run_.NotRanked = afterGame;  // a viewed list after a game keeps its flag; both place nothing
+        run_.NotRanked =
+            afterGame;  // a viewed list after a game keeps its flag; both place nothing
         ASSERT_TRUE(file_->open());
         EXPECT_FALSE(placement_->evaluateResult());
         EXPECT_EQ(placement_->thisGameText(), " 0");

@@ -30,7 +30,8 @@ inline Bytes readBytes(const std::filesystem::path& path)
 inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline Bytes bytesOf(std::string_view text)
@@ -53,7 +54,8 @@ class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qelvo-ranking-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qelvo-ranking-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
     }
