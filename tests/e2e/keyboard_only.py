@@ -1,0 +1,91 @@
+"""A whole game with the keyboard alone: Tab to a control, Space to press it, letters and Enter
+in the name box, Enter on the restart message, and Tab and Space on the quit button."""
+
+from qelvo_e2e import (KEY_RETURN, KEY_SPACE, KEY_TAB, Program, answer_restart_message,
+                       check, descendants, fail, is_active, is_focused, key, name_field, name_of,
+                       parse_problem, read_records, right_pair, role_of, type_text, wait_for)
+
+NAME = "ken"
+# More than every focusable control of the main window, so a missing one shows as a failure.
+MAX_TABS = 60
+
+
+def focused_control(window):
+    window.clear_cache()
+    focused = [acc for acc in descendants(window) if is_focused(acc)]
+    return focused[0] if focused else None
+
+
+def describe(acc):
+    return f"{role_of(acc)} {name_of(acc)!r}" if acc is not None else "nothing"
+
+
+def tab_to(window, wanted, what):
+    """Presses Tab until `wanted` holds for the focused control."""
+    current = focused_control(window)
+    for _ in range(MAX_TABS):
+        if current is not None and wanted(current):
+            return current
+        key(KEY_TAB)
+        previous = current
+        current = wait_for(f"the focus to move on from {describe(previous)}",
+                           lambda: _moved(window, previous), timeout=5)
+    fail(f"Tab never reached {what}; the focus stays on {describe(current)}")
+
+
+def _moved(window, previous):
+    current = focused_control(window)
+    return current if current is not None and current != previous else None
+
+
+def answer_by_keyboard(main, number):
+    problem = main.problem()
+    buttons = wait_for("the answer buttons", main.answer_buttons)
+    (first, first_button), (second, second_button) = right_pair(buttons, *parse_problem(problem))
+    for value, button in ((first, first_button), (second, second_button)):
+        tab_to(main.acc, lambda acc, b=button: acc == b, f"the answer button {value}")
+        key(KEY_SPACE)
+    wait_for(f"row {number}", lambda: len(main.result_rows()) == number)
+    check(main.result_rows()[-1].endswith("○"), f"row {number}: {main.result_rows()[-1]!r}")
+    if number < 5:
+        wait_for(f"question {number + 1}", lambda: main.question_number_shown(number + 1))
+
+
+def enter_name_by_keyboard(program):
+    ranking = program.ranking_window()
+    box = wait_for("the name box with the focus",
+                   lambda: (b := ranking.name_box()) is not None and is_focused(b) and b)
+    check(box is not None, "no name box")
+    type_text(NAME)
+    wait_for(f"the placed row to show {NAME!r}", lambda: NAME in ranking.label_texts())
+    key(KEY_RETURN)
+    program.wait_closed(ranking.acc, "the ranking window after Enter")
+
+
+def main():
+    program = Program()
+    main = program.main_window()
+    program.focus_main_window()
+    wait_for("the main window to take the keyboard focus",
+             lambda: is_active(main.acc))
+
+    tab_to(main.acc, lambda acc: name_of(acc) == "スタート", "the start button")
+    key(KEY_SPACE)
+    wait_for("the first question", lambda: main.question_number_shown(1))
+    for number in range(1, 6):
+        answer_by_keyboard(main, number)
+    score = int(main.total())
+    check(score > 0, f"five right answers scored {score}")
+
+    enter_name_by_keyboard(program)
+    answer_restart_message(program, KEY_RETURN)
+    records = read_records(program.rank_file())
+    check(records[0] == (name_field(NAME), score),
+          f"record 1 is {records[0]}, expected {(name_field(NAME), score)}")
+
+    tab_to(main.acc, lambda acc: name_of(acc) == "終了", "the quit button")
+    key(KEY_SPACE)
+
+
+if __name__ == "__main__":
+    main()
