@@ -29,8 +29,8 @@ const QString WindowCaption = QStringLiteral("ミルカド（Qelvo)");
 const QString FormatCaptionPrefix = QStringLiteral("出題：");
 const QString FormatMessageTitle = QStringLiteral("式の形の変更");
 const QString RestartTitle = QStringLiteral("再スタート");
-// QMessageBox breaks lines at "\n" only; a carriage return would be drawn as nothing.
-const QString RestartText = QStringLiteral("再スタートは，\n「スタート」ボタンをクリック!!");
+// The messages break their lines with a carriage return, which QMessageBox shows as a new line.
+const QString RestartText = QStringLiteral("再スタートは，\r「スタート」ボタンをクリック!!");
 
 constexpr int ClientWidthTwips = 8955;
 constexpr int ClientHeightTwips = 7155;
@@ -127,7 +127,7 @@ QString fromUtf8(std::string_view text)
 QString formatMessage(QuestionFormat format)
 {
     return QStringLiteral("式を ") + fromUtf8(formatName(format)) +
-           QStringLiteral(" の形で出題します。\nＯＫボタン でスタートです。");
+           QStringLiteral(" の形で出題します。\rＯＫボタン でスタートです。");
 }
 
 QWidget* createControl(const ControlRow& row, QWidget* parent)

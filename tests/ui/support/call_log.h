@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qelvo::test {
+
+// What the fakes were asked to do, in order, across all of them.
+using CallLog = std::vector<std::string>;
+
+}  // namespace qelvo::test
