@@ -4,6 +4,7 @@
 // It is created once and then only shown and hidden, so it reopens where it was left.
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 
@@ -22,7 +23,7 @@ public:
 private:
     void backToMainWindow();
 
-    QWidget* mainWindow_;
+    QPointer<QWidget> mainWindow_;
     QPushButton* command1_ = nullptr;
     bool placed_ = false;
 };

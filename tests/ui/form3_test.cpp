@@ -1,0 +1,408 @@
+// The ranking window on its own: its controls as drawn, the rows it builds, the name entry and
+// the three ways of closing it, over a ranking file in a temporary folder.
+
+#include "support/call_log.h"
+#include "support/fake_message_boxes.h"
+#include "support/forms_support.h"
+#include "support/widgets.h"
+#include "ui/form3.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qelvo::test {
+namespace {
+
+using testing::ElementsAre;
+
+const QString FaceFamily = QStringLiteral("ＭＳ Ｐゴシック");
+const QString Prompt3 = QStringLiteral(" 3番です。名前を入力して下さい。");
+
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+// CP932 bytes of a few names, written out by hand.
+constexpr std::string_view Yamada = "\x8E\x52\x93\x63";        // 山田
+constexpr std::string_view YamadaTaro = "\x82\xe2\x82\xdc\x82\xbe\x82\xbd\x82\xeb";  // やまだたろ
+
+class Form3Test : public testing::Test {
+protected:
+    std::unique_ptr<Form3> open(std::int16_t finalScore, QuestionFormat format = 0)
+    {
+        run.FinalScore = finalScore;
+        run.NotRanked = false;
+        run.CurrentFormat = format;
+        auto form = std::make_unique<Form3>(run, boxes, rankPath);
+        form->show();
+        return form;
+    }
+
+    static QString text(const Form3& form, const QString& name)
+    {
+        if (const auto* label = form.findChild<QLabel*>(name)) {
+            return label->text();
+        }
+        return named<QAbstractButton>(form, name)->text();
+    }
+
+    static QStringList column(const Form3& form, const char* base, int count)
+    {
+        QStringList texts;
+        for (int i = 0; i < count; ++i) {
+            texts << text(form, QStringLiteral("%1_%2").arg(base).arg(i));
+        }
+        return texts;
+    }
+
+    static QLineEdit* nameBox(const Form3& form) { return named<QLineEdit>(form, "Text1"); }
+
+    static void compose(QWidget* box, const QString& preedit, const QString& commit = {})
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(box, &event);
+    }
+
+    RunValues run;
+    CallLog log;
+    FakeMessageBoxes boxes{log};
+    TempRankFile file;
+    std::optional<std::filesystem::path> rankPath = file.path();
+};
+
+// ---- the window as drawn ----
+
+struct ExpectedControl {
+    QString name;
+    int left, top, width, height;  // twips; a width of 0: sized to its text
+    double points;
+    bool bold;
+    QString back, text;  // empty: not set
+    Qt::Alignment align;
+};
+
+std::vector<ExpectedControl> expectedControls()
+{
+    const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    std::vector<ExpectedControl> rows = {
+        {"Label1", 120, 120, 0, 0, 20.25, true, "#008000", "#ff0000", left},
+        {"Label4", 600, 600, 0, 0, 14.25, false, "#80ff80", "#0000c0", left},
+        {"enz0", 1560, 600, 1695, 255, 13.5, false, "#80ff80", "", centre},
+        {"Label3", 120, 3840, 0, 0, 15.75, true, "#00ffff", "#0000ff", left},
+        {"Label2", 240, 4440, 972, 252, 9, false, "#80ff80", "#ff0000", left},
+        {"jikan9", 480, 4800, 855, 375, 15.75, true, "#80ff80", "", right},
+        {"Label6", 120, 5400, 3852, 372, 12, false, "#80ff80", "#004040", left},
+        {"Text1", 1320, 5760, 1815, 405, 13.5, false, "#8080ff", "", left},
+        {"Command1", 3240, 5760, 732, 372, 10.5, false, "", "", {}},
+        {"Command2", 3240, 120, 732, 372, 9, false, "", "", {}},
+    };
+    // The best five at tops 1200, 1650, ... 3000 and the personal three at 3840, 4290, 4740.
+    for (int i = 0; i < 5; ++i) {
+        const int top = 1200 + 450 * i;
+        rows.push_back({QStringLiteral("jyun_%1").arg(i), 240, top, 372, 372, 15.75, true,
+                        "#80ff80", "", centre});
+        rows.push_back({QStringLiteral("namae_%1").arg(i), 960, top, 1935, 375, 13.5, false,
+                        "#80ff80", "", left});
+        rows.push_back({QStringLiteral("jikan_%1").arg(i), 3120, top, 615, 375, 15.75, true,
+                        "#80ff80", "", right});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int top = 3840 + 450 * i;
+        rows.push_back({QStringLiteral("jyun1_%1").arg(i), 2400, top, 375, 375, 15.75, true,
+                        "#80ff80", "", centre});
+        rows.push_back({QStringLiteral("jikan1_%1").arg(i), 3120, top, 615, 375, 15.75, true,
+                        "#80ff80", "", right});
+    }
+    return rows;
+}
+
+TEST_F(Form3Test, EveryControlHasItsDrawnPlaceFontColoursAndAlignment)
+{
+    const auto form = open(20);
+    for (const ExpectedControl& expected : expectedControls()) {
+        SCOPED_TRACE(expected.name.toStdString());
+        const QWidget* widget = named<QWidget>(*form, expected.name);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->pos(), QPoint(pixels(expected.left), pixels(expected.top)));
+        if (expected.width > 0) {
+            EXPECT_EQ(widget->size(), QSize(pixels(expected.width), pixels(expected.height)));
+        } else {
+            EXPECT_EQ(widget->size(), widget->sizeHint()) << "sized to its text";
+        }
+        EXPECT_EQ(widget->font().family(), FaceFamily);
+        EXPECT_EQ(widget->font().pointSizeF(), expected.points);
+        EXPECT_EQ(widget->font().bold(), expected.bold);
+        if (!expected.back.isEmpty()) {
+            EXPECT_TRUE(widget->autoFillBackground());
+            EXPECT_EQ(widget->palette().color(widget->backgroundRole()).name(), expected.back);
+        }
+        if (!expected.text.isEmpty()) {
+            EXPECT_EQ(widget->palette().color(widget->foregroundRole()).name(), expected.text);
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, expected.align);
+        }
+    }
+}
+
+TEST_F(Form3Test, WindowCaptionColourSizePlaceLinesAndTabOrder)
+{
+    const auto form = open(0);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ミルカド(Qelvo)"));
+    EXPECT_EQ(form->palette().color(QPalette::Window).name(), "#80ff80");
+    EXPECT_EQ(form->size(), QSize(pixels(4080), pixels(6270)));
+    EXPECT_EQ(form->pos(), QPoint(pixels(195), pixels(1470)));
+    EXPECT_EQ(text(*form, "Label1"), "成績一覧");
+    EXPECT_EQ(text(*form, "Label4"), "式の形");
+    EXPECT_EQ(text(*form, "Label3"), "あなたの記録");
+    EXPECT_EQ(text(*form, "Label2"), "今回の記録");
+    EXPECT_EQ(text(*form, "Command1"), "戻る");
+    EXPECT_EQ(text(*form, "Command2"), "初期化");
+    const struct {
+        const char* name;
+        int y;
+    } lines[] = {{"Line2", 3600}, {"Line1", 3720}, {"Line3", 5280}};
+    for (const auto& line : lines) {
+        const QWidget* widget = named<QWidget>(*form, line.name);
+        EXPECT_EQ(widget->geometry().top(), pixels(line.y)) << line.name;
+        EXPECT_EQ(widget->geometry().left(), pixels(120)) << line.name;
+        EXPECT_EQ(widget->geometry().right(), pixels(3960)) << line.name;
+    }
+    QWidget* box = nameBox(*form);
+    EXPECT_EQ(box->nextInFocusChain(), named<QWidget>(*form, "Command1"));
+    EXPECT_EQ(box->nextInFocusChain()->nextInFocusChain(), named<QWidget>(*form, "Command2"));
+}
+
+// ---- what the rows show ----
+
+TEST_F(Form3Test, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
+{
+    QByteArray records;
+    for (int n = 1; n <= 10; ++n) {
+        records += rankRecord(n == 6 ? Yamada : std::string_view("P") , static_cast<std::int16_t>(60 - 5 * n));
+    }
+    file.write(records);
+    run.PersonalBest[0] = {40, 20, 0};
+    run.PersonalBest[1] = {35, 8, 2};
+    const struct {
+        QuestionFormat format;
+        QString formatName;
+        QStringList names, scores, personal;
+    } cases[] = {
+        {0, "(x+a)(x+b)", {"P         ", "P         ", "P         ", "P         ", "P         "},
+         {"55", "50", "45", "40", "35"}, {"40", "20", "0"}},
+        {1, "すべて", {"山田      ", "P         ", "P         ", "P         ", "P         "},
+         {"30", "25", "20", "15", "10"}, {"35", "8", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const auto form = open(0, c.format);
+        EXPECT_EQ(text(*form, "enz0"), c.formatName);
+        EXPECT_EQ(column(*form, "jyun", 5), QStringList({" 1", " 2", " 3", " 4", " 5"}));
+        EXPECT_EQ(column(*form, "namae", 5), c.names);
+        EXPECT_EQ(column(*form, "jikan", 5), c.scores);
+        EXPECT_EQ(column(*form, "jyun1", 3), QStringList({"1", " 2", " 3"}));
+        EXPECT_EQ(column(*form, "jikan1", 3), c.personal);
+        EXPECT_EQ(text(*form, "jikan9"), " 0");
+        EXPECT_FALSE(named<QWidget>(*form, "Label6")->isVisible());
+        EXPECT_FALSE(nameBox(*form)->isVisible());
+    }
+}
+
+// ---- a placed result and its name ----
+
+TEST_F(Form3Test, ResultAtRankThreeTakesTheTypedNameAndEnterSavesIt)
+{
+    file.write(rankRecord("Aki", 30) + rankRecord("Ben", 25) + rankRecord("Cho", 10) +
+               rankRecord("Dan", 5) + rankRecord("Eri", 0) + rankRecord("F1", 9));
+    const auto form = open(20);
+
+    EXPECT_EQ(column(*form, "namae", 5),
+              QStringList({"Aki       ", "Ben       ", "ここです！", "Cho       ", "Dan       "}));
+    EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "10", "5"}));
+    EXPECT_EQ(text(*form, "jikan9"), " 20");
+    EXPECT_EQ(text(*form, "jikan1_0"), "20");
+    EXPECT_EQ(text(*form, "Label6"), Prompt3);
+    EXPECT_TRUE(named<QWidget>(*form, "Label6")->isVisible());
+    EXPECT_TRUE(nameBox(*form)->isVisible());
+    EXPECT_EQ(form->focusWidget(), nameBox(*form));
+
+    QString typed;
+    for (const QChar letter : QStringLiteral("Taro")) {
+        QTest::keyClick(nameBox(*form), letter.toLatin1());
+        typed += letter;
+        EXPECT_EQ(text(*form, "namae_2"), typed);
+    }
+    QTest::keyClick(nameBox(*form), Qt::Key_Return);
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(file.bytes().size(), 900);
+    EXPECT_EQ(file.record(2), rankRecord("Ben", 25));
+    EXPECT_EQ(file.record(3), rankRecord("Taro", 20));
+    EXPECT_EQ(file.record(4), rankRecord("Cho", 10));
+    EXPECT_EQ(file.record(5), rankRecord("Dan", 5));
+    EXPECT_EQ(file.record(6), rankRecord("F1", 9));
+    EXPECT_EQ(file.record(75), rankRecord("", 0));
+}
+
+TEST_F(Form3Test, BackWithAnEmptyNameStoresBlanks)
+{
+    const auto form = open(7);
+    QTest::mouseClick(named<QWidget>(*form, "Command1"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(file.record(1), rankRecord("", 7));
+}
+
+TEST_F(Form3Test, ResultBelowTheBestFiveShowsNoPromptAndEnterSavesNothing)
+{
+    const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
+    file.write(five);
+    const auto form = open(5);
+    EXPECT_FALSE(named<QWidget>(*form, "Label6")->isVisible());
+    EXPECT_FALSE(nameBox(*form)->isVisible());
+    EXPECT_EQ(form->focusWidget(), named<QWidget>(*form, "Command1"));
+    EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "15", "10"}));
+    EXPECT_EQ(text(*form, "jikan9"), " 5");
+    EXPECT_EQ(text(*form, "jikan1_0"), "5") << "the personal list takes every finished game";
+    EXPECT_TRUE(run.NotRanked);
+
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(file.bytes(), five);
+}
+
+// What the player can type is what the 10-byte name field stores.
+TEST_F(Form3Test, NameBoxKeepsOnlyWhatTheNameFieldCanHold)
+{
+    const struct {
+        const char* typed;     // typed letter by letter
+        const char* composed;  // then committed through the input method
+        const char* shown;
+    } cases[] = {
+        {"abcdefghijkl", "", "abcdefghij"},
+        {"", "やまだたろう", "やまだたろ"},
+        {"ab", "やまだたろう", "abやまだた"},
+        {"abcdefghi", "や", "abcdefghi"},  // a double-byte character would straddle byte 10
+        {"a", "😀", "a"},                   // no CP932 form: it could not be stored as seen
+        {"", "①Ⅱ～", "①Ⅱ～"},            // CP932's own extensions are kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(" + ") + c.composed);
+        const auto form = open(20);
+        QTest::keyClicks(nameBox(*form), QString::fromUtf8(c.typed));
+        if (*c.composed != '\0') {
+            compose(nameBox(*form), {}, QString::fromUtf8(c.composed));
+        }
+        EXPECT_EQ(nameBox(*form)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(text(*form, "namae_0"), QString::fromUtf8(c.shown));
+        form->reject();
+    }
+}
+
+TEST_F(Form3Test, StoredJapaneseNameIsItsCp932Bytes)
+{
+    const auto form = open(20);
+    compose(nameBox(*form), {}, QStringLiteral("やまだたろう"));
+    QTest::keyClick(nameBox(*form), Qt::Key_Return);
+    EXPECT_EQ(file.record(1), rankRecord(YamadaTaro, 20));
+}
+
+TEST_F(Form3Test, PlacedRowFollowsTheNameWhileItIsBeingComposed)
+{
+    const auto form = open(20);
+    compose(nameBox(*form), QStringLiteral("やま"));
+    EXPECT_EQ(text(*form, "namae_0"), "やま");
+    EXPECT_EQ(nameBox(*form)->text(), "");
+    compose(nameBox(*form), {}, QStringLiteral("山"));
+    EXPECT_EQ(text(*form, "namae_0"), "山");
+    compose(nameBox(*form), QStringLiteral("だ"));
+    EXPECT_EQ(text(*form, "namae_0"), "山だ");
+    compose(nameBox(*form), {}, {});  // composition cancelled
+    EXPECT_EQ(text(*form, "namae_0"), "山");
+}
+
+// ---- closing without saving ----
+
+TEST_F(Form3Test, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
+{
+    QByteArray full;
+    for (int n = 1; n <= 75; ++n) {
+        full += rankRecord("Old", static_cast<std::int16_t>(n));
+    }
+    QByteArray cleared = scoreRecords(std::vector<std::int16_t>(11, 0)) + full.mid(12 * 11);
+    const struct {
+        bool answer;
+        QByteArray after;
+    } cases[] = {{false, full}, {true, cleared}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        file.write(full);
+        boxes.shown.clear();
+        boxes.confirmAnswer = c.answer;
+        const auto form = open(20);
+        QTest::mouseClick(named<QWidget>(*form, "Command2"), Qt::LeftButton);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, ShownMessage::Kind::Confirm);
+        EXPECT_EQ(boxes.shown[0].title, "確認");
+        EXPECT_EQ(boxes.shown[0].text, "成績一覧の名前と時間を消去しますか？");
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(file.bytes(), c.after);
+    }
+}
+
+TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
+{
+    const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
+    const std::function<void(Form3&)> closings[] = {
+        [](Form3& form) { form.close(); },
+        [](Form3& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+    };
+    for (const auto& closeWindow : closings) {
+        file.write(five);
+        run.PersonalBest = {};
+        auto form = open(22);
+        QTest::keyClicks(nameBox(*form), "Kim");
+        closeWindow(*form);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(file.bytes(), five);
+
+        form = open(0);
+        EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "15", "10"}))
+            << "the unsaved result is gone from the best five";
+        EXPECT_EQ(text(*form, "jikan1_0"), "22") << "but the personal list keeps it";
+        form->close();
+    }
+}
+
+// ---- a ranking file that cannot be used ----
+
+TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyAndNothingIsWritten)
+{
+    const std::filesystem::path missingFolder = file.path().parent_path() / "gone" / "86725.rnk";
+    for (const auto& path : {std::optional(missingFolder), std::optional<std::filesystem::path>()}) {
+        rankPath = path;
+        const auto form = open(12);
+        EXPECT_EQ(column(*form, "namae", 5), QStringList({"ここです！", "", "", "", ""}));
+        EXPECT_EQ(column(*form, "jikan", 5), QStringList({"12", "0", "0", "0", "0"}));
+        QTest::keyClicks(nameBox(*form), "Kim");
+        QTest::keyClick(nameBox(*form), Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
+
+}  // namespace
+}  // namespace qelvo::test
