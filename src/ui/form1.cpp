@@ -158,6 +158,11 @@ QWidget* createControl(const ControlRow& row, QWidget* parent)
         setColours(widget, QColor::fromRgb(static_cast<QRgb>(row.back)),
                    row.text == NoColour ? QColor() : QColor::fromRgb(static_cast<QRgb>(row.text)));
     }
+    if (row.raised) {
+        // An exponent has the background of the text it sits on. Left unpainted, it cannot
+        // hide that text's next sign where the face draws blanks narrower than the layout's.
+        widget->setAutoFillBackground(false);
+    }
     if (row.kind == Kind::FittedLabel) {
         fitToText(static_cast<QLabel*>(widget));
     }

@@ -198,7 +198,6 @@ TEST_F(Form1Test, EveryControlHasItsDrawnPlaceCaptionFontAndColours)
         EXPECT_EQ(widget->font().bold(), expected.bold);
         EXPECT_EQ(widget->font().italic(), expected.italic);
         if (expected.back.isValid()) {
-            EXPECT_TRUE(widget->autoFillBackground());
             EXPECT_EQ(widget->palette().color(widget->backgroundRole()), expected.back);
         }
         if (expected.text.isValid()) {
@@ -218,6 +217,13 @@ TEST_F(Form1Test, LabelsSizedToTheirTextComeCloseToTheirDrawnSize)
 
 TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
 {
+    // Only the digit of an exponent covers the text: its background is the text's own.
+    for (const char* exponent : {"Label2", "nijyo", "nijyo2_0", "nijyo2_4"}) {
+        EXPECT_FALSE(control(exponent)->autoFillBackground()) << exponent;
+    }
+    for (const char* painted : {"Label1", "mondai", "sikiyo_0", "tokuten", "Frame1_0"}) {
+        EXPECT_TRUE(control(painted)->autoFillBackground()) << painted;
+    }
     const auto isAbove = [this](const QString& upper, const QString& lower) {
         const QObjectList siblings = control(upper)->parent()->children();
         return siblings.indexOf(control(upper)) > siblings.indexOf(control(lower));

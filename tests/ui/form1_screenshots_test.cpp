@@ -1,0 +1,126 @@
+// Renders the main window in its three typical states to PNG files, for the README and for a
+// look by eye: idle, a question in progress with a chosen answer, and a finished game.
+// The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
+
+#include "game/quiz_game.h"
+#include "support/counting_beeper.h"
+#include "support/fake_message_boxes.h"
+#include "support/scripted_random.h"
+#include "support/widgets.h"
+#include "ui/form1.h"
+#include "ui/qt_services.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace qelvo::test {
+namespace {
+
+// Styles tint panels a little; a colour within a few steps is the colour that was asked for.
+testing::AssertionResult looksLike(const QColor& drawn, const QColor& wanted)
+{
+    const int difference = std::max({std::abs(drawn.red() - wanted.red()),
+                                     std::abs(drawn.green() - wanted.green()),
+                                     std::abs(drawn.blue() - wanted.blue())});
+    if (difference <= 8) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like "
+                                       << wanted.name().toStdString();
+}
+
+class Form1ScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString wanted = qEnvironmentVariable("QELVO_SCREENSHOT_DIR");
+        folder = wanted.isEmpty() ? scratch.path() : wanted;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        form = std::make_unique<Form1>(game, run, timer, messages, nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void clickAnswer(const QString& caption)
+    {
+        for (int i = 0; i < AnswerSlotCount; ++i) {
+            auto* button = named<QPushButton>(*form, QStringLiteral("kotae_%1").arg(i));
+            if (button->isVisible() && button->text() == caption) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no answer button shows " << caption.toStdString();
+    }
+
+    // Saves the window as drawn and reads the file back.
+    QImage save(const QString& fileName)
+    {
+        const QString path = QDir(folder).filePath(fileName);
+        EXPECT_TRUE(form->grab().save(path)) << path.toStdString();
+        return QImage(path);
+    }
+
+    // A point of the client area, below the menu bar.
+    QColor clientPixel(const QImage& image, int x, int y) const
+    {
+        return image.pixelColor(x * image.width() / form->width(),
+                                (form->menuBar()->height() + y) * image.width() / form->width());
+    }
+
+    QTemporaryDir scratch;
+    QString folder;
+    RunValues run;
+    ScriptedRandom random;
+    QtTimer timer;
+    CountingBeeper beeper;
+    CallLog log;
+    FakeMessageBoxes messages{log};
+    QuizGame game{run, random, timer, beeper};
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
+{
+    const QImage idle = save(QStringLiteral("main-idle.png"));
+    ASSERT_FALSE(idle.isNull());
+    EXPECT_EQ(idle.size(), form->size() * form->devicePixelRatio());
+    EXPECT_TRUE(looksLike(clientPixel(idle, 3, 3), QColor("#008000"))) << "window background";
+    EXPECT_TRUE(looksLike(clientPixel(idle, 10, 140), QColor("#004000"))) << "countdown label";
+    EXPECT_TRUE(looksLike(clientPixel(idle, 210, 300), QColor("#FF8000"))) << "empty answer frame";
+
+    random.pushQuestion(0, 2, 3);
+    random.pushQuestion(0, -4, 1);
+    random.pushQuestion(0, 3, 5);
+    random.pushQuestion(0, 2, 6);
+    random.pushQuestion(0, 1, -9);
+    named<QPushButton>(*form, QStringLiteral("Command1"))->click();
+    clickAnswer(" 2");
+    clickAnswer(" 3");
+    fireTicks(timer, 3);
+    clickAnswer("-4");
+    const QImage question = save(QStringLiteral("main.png"));
+    EXPECT_FALSE(looksLike(clientPixel(question, 240, 276), QColor("#FF8000"))) << "first answer button";
+
+    clickAnswer(" 1");
+    clickAnswer(" 1");
+    clickAnswer(" 15");
+    clickAnswer(" 6");
+    clickAnswer(" 2");
+    fireTicks(timer, 11);
+    const QImage finished = save(QStringLiteral("main-finished.png"));
+    EXPECT_TRUE(looksLike(clientPixel(finished, 300, 80), QColor("#FFFF00"))) << "a result row";
+    EXPECT_EQ(run.FinalScore, 27);
+}
+
+}  // namespace
+}  // namespace qelvo::test
