@@ -1,0 +1,91 @@
+#include "ui/child_windows.h"
+
+#include "ui/form2.h"
+#include "ui/form3.h"
+
+#include <utility>
+
+namespace qelvo {
+
+ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes,
+                           std::optional<std::filesystem::path> rankFile)
+    : run_(run), boxes_(boxes), rankFile_(std::move(rankFile))
+{
+}
+
+ChildWindows::~ChildWindows()
+{
+    delete ranking_.data();
+}
+
+void ChildWindows::setMainWindow(QWidget* mainWindow)
+{
+    mainWindow_ = mainWindow;
+}
+
+void ChildWindows::showHelp()
+{
+    if (!help_) {
+        help_ = std::make_unique<Form2>(mainWindow_);
+    }
+    help_->showHelp();
+}
+
+void ChildWindows::showList()
+{
+    if (rankingOpen()) {
+        ranking_->raise();
+        ranking_->activateWindow();
+        return;
+    }
+    openRanking()->show();
+}
+
+void ChildWindows::showResult()
+{
+    // A list still open for viewing holds the file and shows another result: it closes first,
+    // saving nothing, and the result window reads the file afresh.
+    closeRanking();
+    openRanking()->exec();
+}
+
+void ChildWindows::closeAll()
+{
+    if (help_) {
+        help_->close();
+    }
+    closeRanking();
+}
+
+Form2* ChildWindows::helpWindow() const
+{
+    return help_.get();
+}
+
+Form3* ChildWindows::rankingWindow() const
+{
+    return ranking_.data();
+}
+
+bool ChildWindows::rankingOpen() const
+{
+    return ranking_ != nullptr && ranking_->isVisible();
+}
+
+Form3* ChildWindows::openRanking()
+{
+    auto* form = new Form3(run_, boxes_, rankFile_, mainWindow_);
+    // Deleted later, as it may close from inside one of its own handlers.
+    QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
+    ranking_ = form;
+    return form;
+}
+
+void ChildWindows::closeRanking()
+{
+    if (rankingOpen()) {
+        ranking_->reject();
+    }
+}
+
+}  // namespace qelvo

@@ -1,0 +1,56 @@
+#pragma once
+
+// The help and ranking windows as the main window opens them. The help window is made once
+// and then shown and hidden; a ranking window is made for each opening and goes when it closes.
+
+#include "shared/run_values.h"
+#include "ui/side_windows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace qelvo {
+
+class Form2;
+class Form3;
+class MessageBoxes;
+
+class ChildWindows : public SideWindows {
+public:
+    // `rankFile` is where the ranking file lives, or nothing when no place for it was found.
+    ChildWindows(RunValues& run, MessageBoxes& boxes, std::optional<std::filesystem::path> rankFile);
+    ~ChildWindows() override;
+    ChildWindows(const ChildWindows&) = delete;
+    ChildWindows& operator=(const ChildWindows&) = delete;
+
+    // The window that help's back button brings to the front and over which the ranking
+    // window stays; set it before the first opening.
+    void setMainWindow(QWidget* mainWindow);
+
+    void showHelp() override;
+    void showList() override;
+    void showResult() override;
+    void closeAll() override;
+
+    // The windows currently made (null when not), so tests and tools can reach them.
+    Form2* helpWindow() const;
+    Form3* rankingWindow() const;
+
+private:
+    bool rankingOpen() const;
+    Form3* openRanking();
+    void closeRanking();
+
+    RunValues& run_;
+    MessageBoxes& boxes_;
+    std::optional<std::filesystem::path> rankFile_;
+    QPointer<QWidget> mainWindow_;
+    std::unique_ptr<Form2> help_;
+    QPointer<Form3> ranking_;
+};
+
+}  // namespace qelvo

@@ -1,0 +1,238 @@
+// How the main window's commands open the help and ranking windows: one help window shown and
+// hidden, a ranking window loaded afresh at each opening, modal for a result and modeless for
+// the list, and a whole game played through the main window into the result.
+
+#include "game/quiz_game.h"
+#include "support/call_log.h"
+#include "support/counting_beeper.h"
+#include "support/fake_message_boxes.h"
+#include "support/forms_support.h"
+#include "support/scripted_random.h"
+#include "support/widgets.h"
+#include "ui/child_windows.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/form3.h"
+#include "ui/qt_services.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace qelvo::test {
+namespace {
+
+using testing::ElementsAre;
+
+class ChildWindowsTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        windows.closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Form3& ranking() const
+    {
+        Form3* form = windows.rankingWindow();
+        if (form == nullptr) {
+            throw std::runtime_error("no ranking window");
+        }
+        return *form;
+    }
+
+    QString rankingText(const QString& name) const { return named<QLabel>(ranking(), name)->text(); }
+
+    // Acts inside the modal result window once it has opened.
+    void showResult(std::int16_t score, const std::function<void()>& act)
+    {
+        run.FinalScore = score;
+        run.NotRanked = false;
+        actInModal(act, [this] { windows.showResult(); });
+    }
+
+    int topLevelCount(const char* className) const
+    {
+        int count = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            count += widget->inherits(className) && widget->isVisible() ? 1 : 0;
+        }
+        return count;
+    }
+
+    RunValues run;
+    CallLog log;
+    FakeMessageBoxes boxes{log};
+    TempRankFile file;
+    ChildWindows windows{run, boxes, file.path()};
+};
+
+// ---- the ranking window ----
+
+TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeShowResultReturns)
+{
+    file.write(scoreRecords({30, 25, 10, 5, 0}));
+    showResult(20, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &ranking());
+        EXPECT_EQ(rankingText("namae_2"), "ここです！");
+        EXPECT_EQ(rankingText("Label6"), " 3番です。名前を入力して下さい。");
+        QTest::keyClicks(named<QLineEdit>(ranking(), "Text1"), "Ai");
+        QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+    });
+    EXPECT_EQ(file.record(3), rankRecord("Ai", 20));
+    EXPECT_EQ(file.record(4), rankRecord("", 10));
+}
+
+TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClosing)
+{
+    file.write(scoreRecords({9}));
+    run.FinalScore = 0;
+    windows.showList();
+    Form3* first = &ranking();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isModal());
+    EXPECT_EQ(rankingText("jikan9"), " 0");
+    EXPECT_FALSE(named<QWidget>(ranking(), "Label6")->isVisible());
+    EXPECT_FALSE(named<QWidget>(ranking(), "Text1")->isVisible());
+
+    file.write(scoreRecords({12}));
+    windows.showList();
+    EXPECT_EQ(&ranking(), first) << "an open list is not loaded again";
+    EXPECT_EQ(rankingText("jikan_0"), "9");
+    EXPECT_EQ(topLevelCount("qelvo::Form3"), 1);
+
+    first->close();
+    windows.showList();
+    EXPECT_TRUE(ranking().isVisible());
+    EXPECT_EQ(rankingText("jikan_0"), "12");
+    EXPECT_EQ(file.bytes(), scoreRecords({12})) << "viewing saves nothing";
+}
+
+TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheResult)
+{
+    run.FinalScore = 0;
+    windows.showList();
+    QPointer<Form3> list = &ranking();
+    showResult(15, [&] {
+        EXPECT_FALSE(list && list->isVisible());
+        EXPECT_NE(&ranking(), list.data());
+        EXPECT_EQ(rankingText("namae_0"), "ここです！");
+        QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+    });
+    EXPECT_EQ(file.record(1), rankRecord("", 15));
+    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+}
+
+TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
+{
+    file.write(scoreRecords({3}));
+    windows.showHelp();
+    run.FinalScore = 0;
+    windows.showList();
+    windows.closeAll();
+    EXPECT_FALSE(windows.helpWindow()->isVisible());
+    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+    EXPECT_EQ(file.bytes(), scoreRecords({3}));
+}
+
+// ---- the help window ----
+
+TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPlace)
+{
+    QWidget mainWindow;
+    windows.setMainWindow(&mainWindow);
+    windows.showHelp();
+    Form2* help = windows.helpWindow();
+    windows.showHelp();
+    EXPECT_EQ(windows.helpWindow(), help);
+    EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
+
+    help->move(30, 20);
+    QTest::mouseClick(named<QPushButton>(*help, "Command1"), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible()) << "back shows the main window";
+    windows.showHelp();
+    EXPECT_EQ(windows.helpWindow(), help) << "hidden, not destroyed";
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->pos(), QPoint(30, 20));
+
+    help->close();
+    EXPECT_FALSE(help->isVisible());
+    windows.showHelp();
+    EXPECT_TRUE(windows.helpWindow()->isVisible());
+    EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
+}
+
+// ---- through the main window ----
+
+TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessage)
+{
+    RunValues run;
+    ScriptedRandom random;
+    QtTimer timer;
+    CountingBeeper beeper;
+    CallLog log;
+    FakeMessageBoxes messages{log};
+    QuizGame game{run, random, timer, beeper};
+    TempRankFile file;
+    file.write(scoreRecords({40, 30, 20, 10, 1}));
+    ChildWindows windows{run, messages, file.path()};
+    Form1 form(game, run, timer, messages, &windows);
+    windows.setMainWindow(&form);
+    form.show();
+
+    const int answers[5][2] = {{2, 3}, {-4, 1}, {3, 5}, {2, 6}, {1, -9}};
+    for (const auto& pair : answers) {
+        random.pushQuestion(0, pair[0], pair[1]);
+    }
+    QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
+    const auto clickAnswer = [&](int value) {
+        const QString caption = (value < 0 ? "-" : " ") + QString::number(std::abs(value));
+        for (int i = 0; i < AnswerSlotCount; ++i) {
+            auto* button = named<QPushButton>(form, QStringLiteral("kotae_%1").arg(i));
+            if (button->isVisible() && button->text() == caption) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no answer button shows " << caption.toStdString();
+    };
+    for (int q = 0; q < 4; ++q) {
+        clickAnswer(answers[q][0]);
+        clickAnswer(answers[q][1]);
+    }
+
+    // The fifth answer ends the game with 50 points, which takes rank 1.
+    bool shown = false;
+    actInModal(
+        [&] {
+            Form3* result = windows.rankingWindow();
+            ASSERT_NE(result, nullptr);
+            shown = true;
+            EXPECT_EQ(QApplication::activeModalWidget(), result);
+            EXPECT_TRUE(log.empty()) << "the restart message waits for the result window";
+            EXPECT_EQ(named<QLabel>(*result, "jikan9")->text(), " 50");
+            EXPECT_EQ(named<QLabel>(*result, "Label6")->text(), " 1番です。名前を入力して下さい。");
+            QTest::keyClicks(named<QLineEdit>(*result, "Text1"), "Mio");
+            EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "Mio");
+            QTest::keyClick(named<QLineEdit>(*result, "Text1"), Qt::Key_Return);
+        },
+        [&] {
+            clickAnswer(answers[4][0]);
+            clickAnswer(answers[4][1]);
+        });
+
+    EXPECT_TRUE(shown);
+    EXPECT_THAT(log, ElementsAre("message: 再スタート"));
+    EXPECT_EQ(file.record(1), rankRecord("Mio", 50));
+    EXPECT_EQ(file.record(2), rankRecord("", 40));
+    EXPECT_EQ(file.record(5), rankRecord("", 10));
+    EXPECT_EQ(run.PersonalBest[0][0], 50);
+}
+
+}  // namespace
+}  // namespace qelvo::test
