@@ -2,17 +2,44 @@
 // main window. Everything else happens in the windows' event handlers.
 
 #include "game/quiz_game.h"
+#include "ranking/rank_location.h"
 #include "shared/run_values.h"
+#include "ui/child_windows.h"
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// Beside the program when that folder can hold the ranking file, else in the user's data
+// folder, which is only made when it is needed.
+std::optional<std::filesystem::path> rankFileLocation()
+{
+    if (auto beside = qelvo::locateRankFile(qelvo::executableFolder(), {})) {
+        return beside;
+    }
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder)) {
+        return std::nullopt;
+    }
+    return qelvo::locateRankFile({}, QFile::encodeName(dataFolder).toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
 
@@ -23,7 +50,9 @@ int main(int argc, char** argv)
     qelvo::QtMessageBoxes messages;
     qelvo::QuizGame game(run, random, timer, beeper);
 
-    qelvo::Form1 form(game, run, timer, messages, nullptr);
+    qelvo::ChildWindows sideWindows(run, messages, rankFileLocation());
+    qelvo::Form1 form(game, run, timer, messages, &sideWindows);
+    sideWindows.setMainWindow(&form);
     form.show();
     return QApplication::exec();
 }
