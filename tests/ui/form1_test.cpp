@@ -245,6 +245,7 @@ TEST_F(Form1Test, WindowHasItsCaptionAndAClientAreaOfItsDrawnSizeBelowTheMenuBar
     EXPECT_EQ(client->font().pointSizeF(), 13.5);
     EXPECT_EQ(client->y(), form->menuBar()->height());
     EXPECT_EQ(form->size(), QSize(597, 477 + form->menuBar()->height()));
+    EXPECT_EQ(form->pos(), QPoint(33, 67)) << "its stored place, 495, 1005 twips";
 }
 
 TEST_F(Form1Test, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
