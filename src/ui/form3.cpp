@@ -200,7 +200,11 @@ void Form3::load()
     fillBestFive();
     fillPersonalBest();
     // A player who reached the best five can type a name at once and press Enter.
-    (prompt ? static_cast<QWidget*>(text1_) : command1_)->setFocus();
+    if (prompt) {
+        text1_->setFocus();
+    } else {
+        command1_->setFocus();
+    }
 }
 
 void Form3::createRows()
@@ -261,11 +265,16 @@ void Form3::back()
 
 void Form3::clearList()
 {
-    const bool confirmed =
-        boxes_.confirm(this, QStringLiteral("確認"), QStringLiteral("成績一覧の名前と時間を消去しますか？"));
-    // The window may have been closed while the question was open (a game ended meanwhile);
-    // its file is closed then and must not be touched again.
+    asking_ = true;
+    const bool confirmed = boxes_.confirm(this, QStringLiteral("確認"),
+                                          QStringLiteral("成績一覧の名前と時間を消去しますか？"));
+    asking_ = false;
+    // The window may have been closed while the question was open (a game ended meanwhile and
+    // its result now owns the file): then the answer no longer applies.
     if (closed_) {
+        if (deleteWhenAnswered_) {
+            deleteLater();
+        }
         return;
     }
     placement_.clearRequested(confirmed);
@@ -278,7 +287,22 @@ void Form3::done(int result)
     if (file_) {
         file_->close();
     }
+    // An open question goes with its window.
+    for (QDialog* question : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        question->reject();
+    }
     QDialog::done(result);
+}
+
+bool Form3::event(QEvent* event)
+{
+    // Not while the question is open: its box is this window's child and lives on the stack of
+    // clearList(), which still has to return through this window.
+    if (event->type() == QEvent::DeferredDelete && asking_) {
+        deleteWhenAnswered_ = true;
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 }  // namespace qelvo

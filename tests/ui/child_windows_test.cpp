@@ -13,11 +13,13 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
+#include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -125,6 +127,53 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheR
     });
     EXPECT_EQ(file.record(1), rankRecord("", 15));
     EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+}
+
+// The game's timer still ticks while the list asks whether to clear; a game ending then closes
+// the list under its open question. The answer must not clear the file the result just saved.
+TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
+{
+    run.FinalScore = 0;
+    windows.showList();
+    QPointer<Form3> list = &ranking();
+    boxes.confirmAnswer = true;
+    boxes.whileShowing = [&](const ShownMessage&) {
+        showResult(15, [&] {
+            QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+        });
+        // Whatever was left for deletion goes now, while the question is still open.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(file.record(1), rankRecord("", 15));
+    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+}
+
+TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
+{
+    QtMessageBoxes realBoxes;
+    ChildWindows real{run, realBoxes, file.path()};
+    run.FinalScore = 0;
+    real.showList();
+    QPointer<Form3> list = real.rankingWindow();
+    actInModal(
+        [&] {
+            ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+            run.FinalScore = 15;
+            actInModal(
+                [&] {
+                    EXPECT_EQ(QApplication::activeModalWidget(), real.rankingWindow());
+                    QTest::keyClick(named<QLineEdit>(*real.rankingWindow(), "Text1"),
+                                    Qt::Key_Return);
+                },
+                [&] { real.showResult(); });
+            EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr)
+                << "the question went with its window";
+        },
+        [&] { QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(file.record(1), rankRecord("", 15));
+    EXPECT_TRUE(list.isNull()) << "the closed list is gone once its question returned";
 }
 
 TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)

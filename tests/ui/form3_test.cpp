@@ -6,11 +6,13 @@
 #include "support/forms_support.h"
 #include "support/widgets.h"
 #include "ui/form3.h"
+#include "ui/message_boxes.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -361,6 +363,30 @@ TEST_F(Form3Test, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(file.bytes(), c.after);
     }
+}
+
+TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
+{
+    const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
+    file.write(five);
+    QtMessageBoxes realBoxes;
+    run.FinalScore = 0;
+    Form3 form(run, realBoxes, file.path());
+    form.show();
+    actInModal(
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "確認");
+            EXPECT_EQ(box->text(), "成績一覧の名前と時間を消去しますか？");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+            ASSERT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+            QTest::keyClick(box, Qt::Key_Return);  // Enter answers with the default
+        },
+        [&] { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); });
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(file.bytes(), five);
 }
 
 TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
