@@ -1,0 +1,262 @@
+// A thousand games through the real windows: the main window with a scripted random source,
+// every question answered through its answer buttons or left to time out, and the real ranking
+// window shown at each end and answered from a zero-delay timer while it is open. In the
+// sanitizer build any fault aborts the run; the resident memory must stay flat.
+
+#include "game/quiz_game.h"
+#include "shared/texts.h"
+#include "support/call_log.h"
+#include "support/counting_beeper.h"
+#include "support/fake_message_boxes.h"
+#include "support/forms_support.h"
+#include "support/scripted_random.h"
+#include "support/widgets.h"
+#include "ui/child_windows.h"
+#include "ui/form1.h"
+#include "ui/form3.h"
+#include "ui/qt_services.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <utility>
+
+// Present only under AddressSanitizer, whose count of live heap bytes it returns.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+// Qt's `slots` keyword macro would swallow the game's DisplayState::slots.
+#undef slots
+
+namespace qelvo::test {
+namespace {
+
+constexpr int GameCount = 1000;
+constexpr long MaxGrowthKb = 1024;
+constexpr int PointsPerQuickAnswer = CountdownStart;  // answered before the first tick
+constexpr int TicksToTimeOut = CountdownStart + 1;
+
+// Factor values of the questions, taken in turn: the magnitudes differ as format 0 needs, and
+// the signs give positive and negative constants and coefficients of 1 and 0-adjacent sizes.
+constexpr std::array<std::pair<int, int>, 7> Factors = {
+    {{2, 3}, {-1, 6}, {8, 9}, {-4, -7}, {5, -6}, {1, -2}, {9, -3}}};
+
+enum class Move { Right, Wrong, TimeOut };
+
+// Every game has wrong answers; some have a time-out inside, and some end by one.
+Move moveFor(int game, int question)
+{
+    if (question == 4 && game % 25 == 0) {
+        return Move::TimeOut;
+    }
+    if (question == 2 && game % 10 == 0) {
+        return Move::TimeOut;
+    }
+    return (game + question) % 4 == 0 ? Move::Wrong : Move::Right;
+}
+
+struct MemoryUse {
+    long residentKb = 0;
+    long liveHeapKb = 0;  // 0 without the sanitizer
+};
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+MemoryUse memoryUse()
+{
+    MemoryUse use{residentKb()};
+    if (__sanitizer_get_current_allocated_bytes != nullptr) {
+        use.liveHeapKb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    }
+    return use;
+}
+
+class SoakTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        windows.setMainWindow(&form);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    // Plays game `number` and checks its total; answers the ranking window at its end.
+    void playGame(int number)
+    {
+        for (int q = 0; q < QuestionsPerGame; ++q) {
+            const auto [first, second] = factorsOf(number, q);
+            random.pushQuestion(0, first, second);
+        }
+        QTest::mouseClick(named<QPushButton>(form, QStringLiteral("Command1")), Qt::LeftButton);
+        int expectedTotal = 0;
+        for (int q = 0; q < QuestionsPerGame - 1; ++q) {
+            expectedTotal += playQuestion(number, q);
+        }
+        actInModal([this, number] { answerRankingWindow(number); },
+                   [&] { expectedTotal += playQuestion(number, QuestionsPerGame - 1); });
+        EXPECT_EQ(named<QPushButton>(form, QStringLiteral("tokutenyo"))->text(),
+                  QString::fromStdString(NumberText(expectedTotal)))
+            << "game " << number;
+        bestTotal = std::max(bestTotal, expectedTotal);
+        const bool endedByAnswer = moveFor(number, QuestionsPerGame - 1) != Move::TimeOut;
+        EXPECT_EQ(restartMessages(), endedByAnswer ? 1 : 0) << "game " << number;
+        // The fakes keep what they were asked; a thousand games of that is not the program's.
+        messages.shown.clear();
+        log.clear();
+    }
+
+    static std::pair<int, int> factorsOf(int number, int question)
+    {
+        return Factors[static_cast<std::size_t>(number * QuestionsPerGame + question) %
+                       Factors.size()];
+    }
+
+    // Returns the points the move should score.
+    int playQuestion(int number, int question)
+    {
+        const auto [first, second] = factorsOf(number, question);
+        switch (moveFor(number, question)) {
+        case Move::TimeOut:
+            fireTicks(timer, TicksToTimeOut);
+            return 0;
+        case Move::Wrong:
+            clickPair(first, -second);
+            return 0;
+        case Move::Right:
+            clickPair(first, second);
+            return PointsPerQuickAnswer;
+        }
+        return 0;
+    }
+
+    void clickPair(int firstValue, int secondValue)
+    {
+        const int firstButton = buttonShowing(firstValue, -1);
+        const int secondButton = buttonShowing(secondValue, firstButton);
+        ASSERT_GE(firstButton, 0);
+        ASSERT_GE(secondButton, 0);
+        QTest::mouseClick(answerButton(firstButton), Qt::LeftButton);
+        QTest::mouseClick(answerButton(secondButton), Qt::LeftButton);
+    }
+
+    // The first shown slot with the value other than `except`; its value comes from the game.
+    int buttonShowing(int value, int except) const
+    {
+        const auto& slots = game.display().slots;
+        for (int i = 0; i < AnswerSlotCount; ++i) {
+            const AnswerSlot& slot = slots[static_cast<std::size_t>(i)];
+            if (i != except && slot.visible && slot.value == value) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no answer button shows " << value;
+        return -1;
+    }
+
+    QPushButton* answerButton(int i) const
+    {
+        return named<QPushButton>(form, QStringLiteral("kotae_%1").arg(i));
+    }
+
+    // A name for a placed result, else the back button.
+    void answerRankingWindow(int number)
+    {
+        auto* ranking = qobject_cast<Form3*>(QApplication::activeModalWidget());
+        if (ranking == nullptr) {
+            ADD_FAILURE() << "game " << number << " ended without the ranking window";
+            return;
+        }
+        ++rankingWindowsShown;
+        auto* nameBox = named<QLineEdit>(*ranking, QStringLiteral("Text1"));
+        if (nameBox->isVisible()) {
+            QTest::keyClicks(nameBox, QStringLiteral("soak%1").arg(number % 100));
+            QTest::keyClick(nameBox, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(named<QPushButton>(*ranking, QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        }
+    }
+
+    int restartMessages() const
+    {
+        int count = 0;
+        for (const ShownMessage& message : messages.shown) {
+            count += message.title == QStringLiteral("再スタート") ? 1 : 0;
+        }
+        return count;
+    }
+
+    TempRankFile rankFile;
+    CallLog log;
+    RunValues run;
+    ScriptedRandom random;
+    QtTimer timer;
+    CountingBeeper beeper;
+    FakeMessageBoxes messages{log};
+    QuizGame game{run, random, timer, beeper};
+    ChildWindows windows{run, messages, rankFile.path()};
+    Form1 form{game, run, timer, messages, &windows};
+
+    int bestTotal = 0;
+    int rankingWindowsShown = 0;
+};
+
+// Under AddressSanitizer the resident size mostly measures the sanitizer itself: its quarantine
+// holds up to 256 MB of freed memory back on purpose and its store of allocation stacks only
+// grows. There the sanitizer's own count of live heap bytes is the figure that must stay flat;
+// without it, the resident size.
+TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
+{
+    const auto started = std::chrono::steady_clock::now();
+    playGame(0);
+    const MemoryUse first = memoryUse();
+    for (int number = 1; number < GameCount && !HasFailure(); ++number) {
+        playGame(number);
+    }
+    const MemoryUse last = memoryUse();
+    const long residentGrowthKb = last.residentKb - first.residentKb;
+    const long heapGrowthKb = last.liveHeapKb - first.liveHeapKb;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+    std::cout << "soak: " << GameCount << " games in " << seconds << " s; VmRSS after the first "
+              << first.residentKb << " kB, growth to the last " << residentGrowthKb << " kB";
+    if (first.liveHeapKb > 0) {
+        std::cout << "; live heap after the first " << first.liveHeapKb << " kB, growth "
+                  << heapGrowthKb << " kB";
+    }
+    std::cout << std::endl;
+    RecordProperty("vmrss_growth_kb", static_cast<int>(residentGrowthKb));
+    RecordProperty("live_heap_growth_kb", static_cast<int>(heapGrowthKb));
+
+    EXPECT_EQ(rankingWindowsShown, GameCount);
+    EXPECT_LT(first.liveHeapKb > 0 ? heapGrowthKb : residentGrowthKb, MaxGrowthKb);
+    // The best five of format 0 ends up holding the best total under a name.
+    ASSERT_EQ(rankFile.bytes().size(), 900);
+    const QByteArray best = rankFile.record(1);
+    EXPECT_TRUE(best.startsWith("soak")) << best.toStdString();
+    EXPECT_EQ(static_cast<unsigned char>(best[10]) | static_cast<unsigned char>(best[11]) << 8,
+              bestTotal);
+}
+
+}  // namespace
+}  // namespace qelvo::test
