@@ -36,7 +36,7 @@ constexpr int StoredTop = 1470;
 // Rows of a list lie this far apart, reckoned in pixels as the rows are created.
 constexpr int RowSpacingPx = 30;
 
-QString qs(const std::string& utf8)
+QString toQString(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
@@ -193,9 +193,9 @@ void Form3::load()
     const bool prompt = placement_.evaluateResult();
     label6_->setVisible(prompt);
     text1_->setVisible(prompt);
-    label6_->setText(qs(placement_.promptText()));
+    label6_->setText(toQString(placement_.promptText()));
     enz0_->setText(QString::fromUtf8(formatName(run_.CurrentFormat)));
-    jikan9_->setText(qs(placement_.thisGameText()));
+    jikan9_->setText(toQString(placement_.thisGameText()));
     createRows();
     fillBestFive();
     fillPersonalBest();
@@ -227,11 +227,11 @@ void Form3::fillBestFive()
     const std::optional<int> first = bestFiveFirstSlot(run_.CurrentFormat);
     for (std::size_t row = 0; row < jyun_.size(); ++row) {
         const int rank = static_cast<int>(row) + 1;
-        jyun_[row]->setText(qs(NumberText(rank)));
+        jyun_[row]->setText(toQString(NumberText(rank)));
         const RankEntry entry =
             first ? table_[static_cast<std::size_t>(*first) + row] : RankEntry{};
-        namae_[row]->setText(qs(entry.name));
-        jikan_[row]->setText(qs(PlainNumber(entry.score)));
+        namae_[row]->setText(toQString(entry.name));
+        jikan_[row]->setText(toQString(PlainNumber(entry.score)));
     }
 }
 
@@ -242,18 +242,18 @@ void Form3::fillPersonalBest()
     for (std::size_t place = 0; place < jikan1_.size(); ++place) {
         // The first place keeps its drawn "1"; the created ones are numbered like the ranks.
         if (place > 0) {
-            jyun1_[place]->setText(qs(NumberText(static_cast<int>(place) + 1)));
+            jyun1_[place]->setText(toQString(NumberText(static_cast<int>(place) + 1)));
         }
         const int score =
             listed ? run_.PersonalBest[static_cast<std::size_t>(format)][place] : 0;
-        jikan1_[place]->setText(qs(PlainNumber(score)));
+        jikan1_[place]->setText(toQString(PlainNumber(score)));
     }
 }
 
 void Form3::showTypedName(const QString& text)
 {
     if (const std::optional<NameRow> row = placement_.nameTyped(text.toStdString())) {
-        namae_[static_cast<std::size_t>(row->row)]->setText(qs(row->name));
+        namae_[static_cast<std::size_t>(row->row)]->setText(toQString(row->name));
     }
 }
 
