@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the main window headlessly to PNG files: idle, a question in progress with a chosen
-# answer, and a finished game.
+# Renders the windows headlessly to PNG files: the main window idle, with a question in progress
+# and a chosen answer, and after a finished game; the ranking window with a placed result; help.
 #   scripts/screenshot.sh [folder]     default: docs/screenshots (main.png is the README's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,9 @@ folder=$(realpath -m "${1:-docs/screenshots}")
 
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target form1_screenshots_tests
-QT_QPA_PLATFORM=offscreen QELVO_SCREENSHOT_DIR="$folder" \
-  build/dev/tests/ui/form1_screenshots_tests --gtest_brief=1
+cmake --build --preset dev --target form1_screenshots_tests forms_screenshots_tests
+for program in form1_screenshots_tests forms_screenshots_tests; do
+  QT_QPA_PLATFORM=offscreen QELVO_SCREENSHOT_DIR="$folder" \
+    "build/dev/tests/ui/$program" --gtest_brief=1
+done
 echo "Screenshots in $folder"

@@ -18,9 +18,6 @@
 #include <string_view>
 #include <vector>
 
-// Qt's `slots` keyword macro would swallow the game's DisplayState::slots.
-#undef slots
-
 namespace qelvo {
 
 namespace {
