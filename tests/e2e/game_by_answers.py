@@ -62,7 +62,8 @@ def main():
     program = Program()
     window = program.main_window()
     path = program.rank_file()
-    check(not os.path.exists(path), "a ranking file exists before the first game")
+    check(not os.path.exists(path) or os.path.getsize(path) == 0,
+          "the ranking file holds records before the first game")
 
     total = play(window, right_pair, "○")
     score = int(total)

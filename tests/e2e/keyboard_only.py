@@ -83,6 +83,9 @@ def main():
     check(records[0] == (name_field(NAME), score),
           f"record 1 is {records[0]}, expected {(name_field(NAME), score)}")
 
+    # A desktop's window manager gives the focus back to the main window when the message
+    # closes; the private X server has none.
+    program.focus_main_window()
     tab_to(main.acc, lambda acc: name_of(acc) == "終了", "the quit button")
     key(KEY_SPACE)
 

@@ -16,7 +16,7 @@ SIDE_TITLE = "ミルカド(Qelvo)"  # the ranking and the help window
 RANKING_HEADING = "成績一覧"
 ANSWER_FRAME = "ａ，ｂの値は？"
 RESTART_TITLE = "再スタート"
-RESTART_TEXT = re.compile("再スタートは，\r?\n「スタート」ボタンをクリック!!")
+RESTART_TEXT = re.compile("再スタートは，(\r\n|\r|\n)「スタート」ボタンをクリック!!")
 PLACEHOLDER_NAME = "ここです！"
 
 RANK_FILE = "86725.rnk"
@@ -149,6 +149,7 @@ class Program:
         self.app = wait_for("the program on the accessibility bus", self._find_app, timeout=60)
 
     def _find_app(self):
+        check(self.running(), "the program ended before it reached the accessibility bus")
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
             try:
@@ -157,6 +158,13 @@ class Program:
             except GLib.GError:
                 continue
         return None
+
+    def running(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except FileNotFoundError:
+            return False
 
     def windows(self, title):
         self.app.clear_cache()

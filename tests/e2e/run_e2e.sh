@@ -68,6 +68,9 @@ trap stop_session EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$QELVO_E2E_WORK/bus.log" &
 launcher_pid=$!
 
+# xkbcommon copies counted, unterminated strings with strndup when it reads the X keymap; the
+# strict string check of the test environment reads past them and reports an overflow there.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 # Started from another folder: the ranking file belongs beside the program, not in the
 # working directory.
 (cd "$QELVO_E2E_WORK" && exec "$QELVO_E2E_PROGRAM") >"$log" 2>&1 &
