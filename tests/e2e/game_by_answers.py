@@ -4,10 +4,12 @@ five and is saved under a Japanese name, then a game of wrong answers that saves
 import os
 
 from qelvo_e2e import (KEY_RETURN, PLACEHOLDER_NAME, Program, answer_restart_message, check,
-                       is_focused, key, name_field, number_text, press, read_records,
+                       is_focused, key, number_text, press, read_records,
                        right_pair, wait_for, wrong_pair)
 
 NAME = "たろう"
+# The name field as the file holds it: CP932, padded with blanks to 10 bytes.
+NAME_FIELD_BYTES = bytes.fromhex("82BD82EB82A4") + b"    "
 
 
 def play(window, choose, mark):
@@ -40,11 +42,23 @@ def enter_name(program, total):
 
 def check_saved(path, score):
     records = read_records(path)
-    check(records[0] == (name_field(NAME), score),
-          f"record 1 is {records[0]}, expected {(name_field(NAME), score)}")
+    check(records[0] == (NAME_FIELD_BYTES, score),
+          f"record 1 is {records[0]}, expected {(NAME_FIELD_BYTES, score)}")
     blank = (b" " * 10, 0)
     for number, record in enumerate(records[1:], start=2):
         check(record == blank, f"record {number} is {record}, expected blanks and 0")
+
+
+def check_listed(program, window, score):
+    """The list read back from the file shows the saved name, blanks and all, and its score."""
+    press(window.button(number_text(score)))
+    ranking = program.ranking_window()
+    texts = ranking.label_texts()
+    check(NAME + "    " in texts and str(score) in texts,
+          f"the list does not show {NAME!r} with {score} among {texts}")
+    check(ranking.name_box() is None, "the list for viewing shows a name box")
+    press(ranking.button("戻る"))
+    program.wait_closed(ranking.acc, "the list")
 
 
 def close_without_name(program):
@@ -72,6 +86,7 @@ def main():
     enter_name(program, total)
     answer_restart_message(program)
     check_saved(path, score)
+    check_listed(program, window, score)
 
     saved = open(path, "rb").read()
     saved_time = os.stat(path).st_mtime_ns
