@@ -35,9 +35,6 @@
 // Present only under AddressSanitizer, whose count of live heap bytes it returns.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
-// Qt's `slots` keyword macro would swallow the game's DisplayState::slots.
-#undef slots
-
 namespace qelvo::test {
 namespace {
 
@@ -46,8 +43,9 @@ constexpr long MaxGrowthKb = 1024;
 constexpr int PointsPerQuickAnswer = CountdownStart;  // answered before the first tick
 constexpr int TicksToTimeOut = CountdownStart + 1;
 
-// Factor values of the questions, taken in turn: the magnitudes differ as format 0 needs, and
-// the signs give positive and negative constants and coefficients of 1 and 0-adjacent sizes.
+// Factor values of the questions, taken in turn: the magnitudes differ as format 0 needs; there
+// are negative constants, a coefficient of -1 whose 1 is left out, and 8 and 9, whose 72 fills
+// all 24 answer buttons.
 constexpr std::array<std::pair<int, int>, 7> Factors = {
     {{2, 3}, {-1, 6}, {8, 9}, {-4, -7}, {5, -6}, {1, -2}, {9, -3}}};
 
