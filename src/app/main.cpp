@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     qelvo::QtMessageBoxes messages;
     qelvo::QuizGame game(run, random, timer, beeper);
 
-    qelvo::ChildWindows sideWindows(run, messages, rankFileLocation());
+    qelvo::ChildWindows sideWindows(run, messages, rankFileLocation);
     qelvo::Form1 form(game, run, timer, messages, &sideWindows);
     sideWindows.setMainWindow(&form);
     form.show();

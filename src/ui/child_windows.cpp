@@ -7,9 +7,14 @@
 
 namespace qelvo {
 
+ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile)
+    : run_(run), boxes_(boxes), locateRankFile_(std::move(locateRankFile))
+{
+}
+
 ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes,
                            std::optional<std::filesystem::path> rankFile)
-    : run_(run), boxes_(boxes), rankFile_(std::move(rankFile))
+    : ChildWindows(run, boxes, [rankFile = std::move(rankFile)] { return rankFile; })
 {
 }
 
@@ -74,7 +79,7 @@ bool ChildWindows::rankingOpen() const
 
 Form3* ChildWindows::openRanking()
 {
-    auto* form = new Form3(run_, boxes_, rankFile_, mainWindow_);
+    auto* form = new Form3(run_, boxes_, locateRankFile_(), mainWindow_);
     // Deleted later, as it may close from inside one of its own handlers.
     QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
     ranking_ = form;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,13 @@ class MessageBoxes;
 
 class ChildWindows : public SideWindows {
 public:
-    // `rankFile` is where the ranking file lives, or nothing when no place for it was found.
+    // Where the ranking file lives, or nothing when no place for it can be found.
+    using RankFileLocator = std::function<std::optional<std::filesystem::path>()>;
+
+    // The ranking file is looked for at each opening of the ranking window, so starting the
+    // program touches no disk.
+    ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile);
+    // A ranking file at a place known beforehand.
     ChildWindows(RunValues& run, MessageBoxes& boxes, std::optional<std::filesystem::path> rankFile);
     ~ChildWindows() override;
     ChildWindows(const ChildWindows&) = delete;
@@ -47,7 +54,7 @@ private:
 
     RunValues& run_;
     MessageBoxes& boxes_;
-    std::optional<std::filesystem::path> rankFile_;
+    RankFileLocator locateRankFile_;
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Form2> help_;
     QPointer<Form3> ranking_;
