@@ -56,7 +56,7 @@ start_display() {
 # install_tree <name>: a fresh installed tree and an empty home for the player.
 install_tree() {
   prefix=$work/$1/prefix home=$work/$1/home
-  cmake --install "$build" --prefix "$prefix" >/dev/null
+  "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
   mkdir -p "$home" "$work/$1/runtime"
   chmod 700 "$work/$1/runtime"
   own_by_player "$home" "$work/$1/runtime"
