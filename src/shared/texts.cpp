@@ -12,7 +12,11 @@ std::string_view formatName(QuestionFormat format)
 
 std::string NumberText(int n)
 {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n >= 0) {
+        text.insert(0, 1, ' ');  // GCC 12 at -O3 warns falsely on " " + std::to_string(n)
+    }
+    return text;
 }
 
 std::string PlainNumber(int n)
