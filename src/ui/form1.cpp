@@ -121,6 +121,41 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Words a screen reader says with controls that show bare numbers or mark a state by looks alone.
+const QString RuleSpoken = QStringLiteral("x²+(a+b)x+ab=(x+a)(x+b)");
+const QString TotalDescription = QStringLiteral("得点");
+const QString CountdownDescription = QStringLiteral("この問題の点数");
+const QString ChosenDescription = QStringLiteral("選択中");
+
+// The square of an expression is a label of its own, drawn over the blanks after the first
+// "ｘ"; a screen reader gets it in the text, with the layout's runs of blanks read as one.
+QString spokenWithSquare(const QString& shown)
+{
+    QString spoken = shown.simplified();
+    const qsizetype x = spoken.indexOf(QStringLiteral("ｘ"));
+    if (x >= 0) {
+        spoken.insert(x + 1, QStringLiteral("²"));
+    }
+    return spoken;
+}
+
+// Empty leaves the label read as it is shown. Each change is announced to a screen reader,
+// so only a real one is made.
+void setSpokenText(QLabel* label, bool squared)
+{
+    const QString name = squared ? spokenWithSquare(label->text()) : QString();
+    if (label->accessibleName() != name) {
+        label->setAccessibleName(name);
+    }
+}
+
+void setDescription(QWidget* widget, const QString& description)
+{
+    if (widget->accessibleDescription() != description) {
+        widget->setAccessibleDescription(description);
+    }
+}
+
 QString formatMessage(QuestionFormat format)
 {
     return QStringLiteral("式を ") + fromUtf8(formatName(format)) +
@@ -221,6 +256,8 @@ Form1::Form1(QuizGame& game, RunValues& run, QtTimer& timer, MessageBoxes& messa
     buildControls(client);
     buildMenus();
     findControls();
+    orderTabs();
+    describeForScreenReaders();
     connectEvents();
 
     game_.initialize();
@@ -302,6 +339,23 @@ void Form1::findControls()
     m1c_ = child<QAction>(this, QStringLiteral("m1c"));
     m1d_ = child<QAction>(this, QStringLiteral("m1d"));
     m5c_ = child<QAction>(this, QStringLiteral("m5c"));
+}
+
+// The answers follow the start button, so a player reaches them before the other commands.
+void Form1::orderTabs()
+{
+    QWidget* previous = Command1_;
+    for (QPushButton* button : kotae_) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void Form1::describeForScreenReaders()
+{
+    child<QLabel>(this, QStringLiteral("Label1"))->setAccessibleName(RuleSpoken);
+    tokutenyo_->setAccessibleDescription(TotalDescription);
+    tokuten_->setAccessibleDescription(CountdownDescription);
 }
 
 void Form1::connectEvents()
@@ -421,6 +475,7 @@ void Form1::render()
     monbang_->setText(fromUtf8(state.questionNumberText));
     fitToText(monbang_);
     mondai_->setText(fromUtf8(state.problemText));
+    setSpokenText(mondai_, state.problemExponentShown);
     nijyo_->setVisible(state.problemExponentShown);
     tokutenyo_->setText(fromUtf8(state.totalText));
     renderRows(state);
@@ -431,6 +486,7 @@ void Form1::renderRows(const DisplayState& state)
 {
     for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
         sikiyo_[i]->setText(fromUtf8(state.rows[i].text));
+        setSpokenText(sikiyo_[i], state.rows[i].exponentShown);
         nijyo2_[i]->setVisible(state.rows[i].exponentShown);
     }
 }
@@ -444,6 +500,7 @@ void Form1::renderAnswerSlots(const DisplayState& state)
         QFont font = button->font();
         font.setUnderline(slot.underlined);
         button->setFont(font);
+        setDescription(button, slot.underlined ? ChosenDescription : QString());
         button->setVisible(slot.visible);
     }
 }

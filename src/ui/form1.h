@@ -41,6 +41,8 @@ private:
     void buildControls(QWidget* client);
     void buildMenus();
     void findControls();
+    void orderTabs();
+    void describeForScreenReaders();
     void connectEvents();
 
     void answer(int button);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qelvo {
 
@@ -168,6 +169,8 @@ void Form3::buildControls()
     text1_->setGeometry(twipsRect(1320, 5760, 1815, 405));
     text1_->setFont(uiFont(13.5));
     setColours(text1_, QColor::fromRgb(NameBoxBlue));
+    // The prompt above it changes with the rank, so it is not the box's name.
+    text1_->setAccessibleName(QStringLiteral("名前"));
     text1_->setValidator(new StorableNameValidator(text1_));
 
     command1_ = addButton(this, {.name = "Command1", .caption = "戻る",
@@ -197,6 +200,7 @@ void Form3::load()
     enz0_->setText(QString::fromUtf8(formatName(run_.CurrentFormat)));
     jikan9_->setText(toQString(placement_.thisGameText()));
     createRows();
+    restoreReadingOrder();
     fillBestFive();
     fillPersonalBest();
     // A player who reached the best five can type a name at once and press Enter.
@@ -219,6 +223,30 @@ void Form3::createRows()
         const auto at = static_cast<std::size_t>(i);
         jyun1_[at] = copyLabel(jyun1_[0], "jyun1", i, RowSpacingPx * i);
         jikan1_[at] = copyLabel(jikan1_[0], "jikan1", i, RowSpacingPx * i);
+    }
+}
+
+// A screen reader goes through the children in their order, and the rows made at load came
+// last. Raising moves a control to the end of that order; nothing overlaps, so the drawing
+// stays as it was.
+void Form3::restoreReadingOrder()
+{
+    std::vector<QWidget*> order = {findChild<QWidget*>(QStringLiteral("Label1")), command2_,
+                                   findChild<QWidget*>(QStringLiteral("Label4")), enz0_};
+    for (std::size_t row = 0; row < jyun_.size(); ++row) {
+        order.insert(order.end(), {jyun_[row], namae_[row], jikan_[row]});
+    }
+    order.insert(order.end(), {findChild<QWidget*>(QStringLiteral("Line2")),
+                               findChild<QWidget*>(QStringLiteral("Line1")),
+                               findChild<QWidget*>(QStringLiteral("Label3"))});
+    for (std::size_t place = 0; place < jyun1_.size(); ++place) {
+        order.insert(order.end(), {jyun1_[place], jikan1_[place]});
+    }
+    order.insert(order.end(), {findChild<QWidget*>(QStringLiteral("Label2")), jikan9_,
+                               findChild<QWidget*>(QStringLiteral("Line3")), label6_, text1_,
+                               command1_});
+    for (QWidget* control : order) {
+        control->raise();
     }
 }
 

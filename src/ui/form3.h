@@ -45,6 +45,7 @@ private:
     void buildControls();
     void load();
     void createRows();
+    void restoreReadingOrder();
     void fillBestFive();
     void fillPersonalBest();
     void showTypedName(const QString& text);

@@ -7,7 +7,8 @@ import pyatspi
 
 from qelvo_e2e import (KEY_RETURN, SIDE_TITLE, Program,
                        answer_restart_message, check, children, descendants, fail, key,
-                       name_of, named, number_text, of_role, press, right_pair, role_of)
+                       name_of, named, number_text, of_role, parse_problem, press, right_pair,
+                       role_of, wait_for)
 
 # The controls' names in the code; a screen reader must never say them.
 CODE_NAME = re.compile(
@@ -17,6 +18,8 @@ CODE_NAME = re.compile(
 OPERATED = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
             pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_TEXT,
             pyatspi.ROLE_ENTRY)
+RULE = "x²+(a+b)x+ab=(x+a)(x+b)"
+CHOSEN = "選択中"
 MENUS = {
     "ゲーム": ["スタート", "一覧", "終了"],
     "出題形式": ["(x+a)(x+b)", "すべて"],
@@ -91,17 +94,46 @@ def review_list(program, main):
     program.wait_closed(ranking.acc, "the list")
 
 
+def review_numbers(main):
+    """The bare numbers on the board say what they count, and the rule is read with its square."""
+    labels = of_role(main.controls(), pyatspi.ROLE_LABEL)
+    check(RULE in [name_of(acc) for acc in labels], f"the rule is not read as {RULE!r}")
+    countdowns = [acc for acc in labels if description_of(acc) == "この問題の点数"]
+    check(len(countdowns) == 1 and name_of(countdowns[0]).strip().isdigit(),
+          f"the countdown is read as {[name_of(acc) for acc in countdowns]}")
+    totals = [acc for acc in of_role(main.controls(), pyatspi.ROLE_PUSH_BUTTON)
+              if description_of(acc) == "得点"]
+    check([name_of(acc) for acc in totals] == [main.total()],
+          f"the buttons described as the total read {[name_of(acc) for acc in totals]}")
+
+
+def review_chosen_answer(main):
+    """A chosen answer, shown by underlining alone, is described as chosen until taken back."""
+    buttons = main.answer_buttons()
+    (_, chosen), _ = right_pair(buttons, *parse_problem(main.problem()))
+    press(chosen)
+    wait_for("the chosen answer to be described", lambda: description_of(chosen) == CHOSEN)
+    others = [name_of(b) for _, b in buttons if b != chosen and description_of(b)]
+    check(not others, f"answers not chosen are described: {others}")
+    press(chosen)
+    wait_for("the answer taken back to lose its description",
+             lambda: description_of(chosen) == "")
+
+
 def review_game(program, main):
     main.start_game()
     review(main.acc, "main window during a game")
     check(all(name_of(b) == number_text(v) for v, b in main.answer_buttons()),
           "an answer button is not named by its value")
+    review_numbers(main)
+    review_chosen_answer(main)
     for number in range(1, 6):
         main.answer_question(number, right_pair, "○")
     ranking = program.ranking_window()
     review(ranking.acc, "ranking window with the name box")
     box = ranking.name_box()
     check(box is not None, "no name box after a winning game")
+    check(name_of(box) == "名前", f"the name box is read as {name_of(box)!r}")
     key(KEY_RETURN)
     program.wait_closed(ranking.acc, "the ranking window")
     answer_restart_message(program)

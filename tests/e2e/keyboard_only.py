@@ -72,6 +72,11 @@ def main():
     tab_to(main.acc, lambda acc: name_of(acc) == "スタート", "the start button")
     key(KEY_SPACE)
     wait_for("the first question", lambda: main.question_number_shown(1))
+    # The answers come straight after the start button.
+    first_answer = main.answer_buttons()[0][1]
+    key(KEY_TAB)
+    wait_for("one Tab from the start button to reach the first answer",
+             lambda: is_focused(first_answer), timeout=5)
     for number in range(1, 6):
         answer_by_keyboard(main, number)
     score = int(main.total())

@@ -207,11 +207,13 @@ def sign_text(n):
     return " -" if n < 0 else " +"
 
 
-PROBLEM = re.compile(r"  ｘ  (?: ([+-]) (\d*)ｘ)? ([+-]) (\d+)")
+# The problem as a screen reader reads it: the square that the window draws as a raised "2"
+# is in the text, and the layout's runs of blanks are read as one.
+PROBLEM = re.compile(r"ｘ²(?: ([+-]) (\d*)ｘ)? ([+-]) (\d+)")
 
 
 def parse_problem(text):
-    """(coefficient, constant) of "  ｘ   + 5ｘ + 6" and its shortened forms."""
+    """(coefficient, constant) of "ｘ² + 5ｘ + 6" and its shortened forms."""
     match = PROBLEM.fullmatch(text)
     check(match, f"not a problem text: {text!r}")
     coefficient = 0
@@ -222,8 +224,9 @@ def parse_problem(text):
 
 
 def result_line(problem, first, second, mark):
-    return (f"{problem}  =  (x{sign_text(first)}{number_text(abs(first))})"
-            f"(x{sign_text(second)}{number_text(abs(second))})      {mark}")
+    """A result row as a screen reader reads it, after the spoken `problem`."""
+    return (f"{problem} = (x{sign_text(first)}{number_text(abs(first))})"
+            f"(x{sign_text(second)}{number_text(abs(second))}) {mark}")
 
 
 def is_right(first, second, coefficient, constant):
@@ -266,7 +269,7 @@ class MainWindow:
 
     def problem(self):
         problems = [text for text in self.label_texts()
-                    if text.startswith("  ｘ  ") and "=" not in text]
+                    if text.startswith("ｘ²") and "=" not in text]
         check(len(problems) == 1, f"expected one problem text, found {problems}")
         return problems[0]
 

@@ -2,6 +2,7 @@
 // the answer buttons and the real timer's timeouts, the format switch and the closing sequence.
 
 #include "game/quiz_game.h"
+#include "shared/texts.h"
 #include "support/counting_beeper.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_side_windows.h"
@@ -233,6 +234,96 @@ TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(isAbove(QStringLiteral("nijyo2_%1").arg(i), QStringLiteral("sikiyo_%1").arg(i)));
     }
+}
+
+// ---- what a screen reader reads ----
+
+TEST_F(Form1Test, ScreenReaderHearsTheRuleAndWhatTheBareNumbersMean)
+{
+    EXPECT_EQ(control("Label1")->accessibleName(), "x²+(a+b)x+ab=(x+a)(x+b)");
+    EXPECT_EQ(control("tokutenyo")->accessibleDescription(), "得点");
+    EXPECT_EQ(control("tokuten")->accessibleDescription(), "この問題の点数");
+    // Before a game the problem box is read as it is shown.
+    EXPECT_EQ(control("mondai")->accessibleName(), "");
+}
+
+TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
+{
+    const struct {
+        int first, second;
+        QString problem, row;
+    } questions[] = {
+        {2, 3, "ｘ² + 5ｘ + 6", "ｘ² + 5ｘ + 6 = (x + 2)(x + 3) ○"},
+        {2, -1, "ｘ² + ｘ - 2", "ｘ² + ｘ - 2 = (x + 2)(x - 1) ○"},
+        {-4, 1, "ｘ² - 3ｘ - 4", "ｘ² - 3ｘ - 4 = (x - 4)(x + 1) ○"},
+    };
+    for (const auto& question : questions) {
+        random.pushQuestion(0, question.first, question.second);
+    }
+    random.pushQuestion(0, 2, 6);  // the fourth question
+    random.pushQuestion(0, 2, 3);  // the first of the new game below
+    click("Command1");
+    const QString shownBefore = caption("mondai");
+    for (int i = 0; i < 3; ++i) {
+        const auto& question = questions[i];
+        SCOPED_TRACE(question.problem.toStdString());
+        EXPECT_EQ(control("mondai")->accessibleName(), question.problem);
+        EXPECT_EQ(control(QStringLiteral("sikiyo_%1").arg(i))->accessibleName(), "");
+        clickAnswer(QString::fromStdString(NumberText(question.first)));
+        clickAnswer(QString::fromStdString(NumberText(question.second)));
+        EXPECT_EQ(control(QStringLiteral("sikiyo_%1").arg(i))->accessibleName(), question.row);
+    }
+    EXPECT_EQ(shownBefore, "  ｘ   + 5ｘ + 6") << "the caption on screen keeps its layout";
+    EXPECT_EQ(row(0), "  ｘ   + 5ｘ + 6  =  (x + 2)(x + 3)      ○");
+
+    click("Command1");  // a new game clears the rows and their spoken text
+    EXPECT_EQ(control("sikiyo_0")->accessibleName(), "");
+}
+
+TEST_F(Form1Test, ChosenAnswerIsDescribedWhileItIsUnderlined)
+{
+    random.pushQuestion(0, 2, 3);
+    random.pushQuestion(0, -4, 1);
+    click("Command1");
+    const auto describedAsChosen = [this] {
+        QStringList chosen;
+        for (int i = 0; i < AnswerSlotCount; ++i) {
+            const QPushButton* button = answerButton(i);
+            EXPECT_EQ(button->accessibleDescription().isEmpty(), !button->font().underline())
+                << button->objectName().toStdString();
+            if (button->accessibleDescription() == "選択中") {
+                chosen << button->text();
+            }
+        }
+        return chosen;
+    };
+    EXPECT_EQ(describedAsChosen(), QStringList());
+    clickAnswer(" 2");
+    EXPECT_EQ(describedAsChosen(), QStringList({" 2"}));
+    clickAnswer(" 2");  // taken back
+    EXPECT_EQ(describedAsChosen(), QStringList());
+    clickAnswer(" 3");
+    EXPECT_EQ(describedAsChosen(), QStringList({" 3"}));
+    clickAnswer(" 2");  // judged: the next question starts with no choice
+    EXPECT_EQ(describedAsChosen(), QStringList());
+}
+
+TEST_F(Form1Test, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
+{
+    QStringList order;
+    QWidget* start = control("Command1");
+    for (QWidget* widget = start->nextInFocusChain(); widget != start;
+         widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            order << widget->objectName();
+        }
+    }
+    QStringList expected;
+    for (int i = 0; i < AnswerSlotCount; ++i) {
+        expected << QStringLiteral("kotae_%1").arg(i);
+    }
+    expected << "tokutenyo" << "Command3" << "helpyo" << "Command5";
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(Form1Test, WindowHasItsCaptionAndAClientAreaOfItsDrawnSizeBelowTheMenuBar)

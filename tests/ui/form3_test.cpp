@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,6 +187,34 @@ TEST_F(Form3Test, WindowCaptionColourSizePlaceLinesAndTabOrder)
     QWidget* box = nameBox(*form);
     EXPECT_EQ(box->nextInFocusChain(), named<QWidget>(*form, "Command1"));
     EXPECT_EQ(box->nextInFocusChain()->nextInFocusChain(), named<QWidget>(*form, "Command2"));
+}
+
+// ---- what a screen reader reads ----
+
+TEST_F(Form3Test, ScreenReaderReadsTopToBottomAndNamesTheNameBox)
+{
+    const auto form = open(20);
+    // The window's children are the order in which a screen reader reads it.
+    QStringList order;
+    for (const QObject* child : form->children()) {
+        if (child->isWidgetType()) {
+            order << child->objectName();
+        }
+    }
+    QStringList expected = {"Label1", "Command2", "Label4", "enz0"};
+    for (int i = 0; i < 5; ++i) {
+        expected << QStringLiteral("jyun_%1").arg(i) << QStringLiteral("namae_%1").arg(i)
+                 << QStringLiteral("jikan_%1").arg(i);
+    }
+    expected << "Line2" << "Line1" << "Label3";
+    for (int i = 0; i < 3; ++i) {
+        expected << QStringLiteral("jyun1_%1").arg(i) << QStringLiteral("jikan1_%1").arg(i);
+    }
+    expected << "Label2" << "jikan9" << "Line3" << "Label6" << "Text1" << "Command1";
+    EXPECT_EQ(order, expected);
+
+    // The prompt above the box changes with the rank; the box's own name does not.
+    EXPECT_EQ(nameBox(*form)->accessibleName(), "名前");
 }
 
 // ---- what the rows show ----
@@ -428,6 +457,18 @@ TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyAndNothingIsWritten)
         EXPECT_FALSE(form->isVisible());
     }
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
+}
+
+// ---- the shared support for modal windows ----
+
+TEST(ActInModal, WithoutAModalWindowItFailsAndLeavesNoTimerBehind)
+{
+    int acted = 0;
+    EXPECT_NONFATAL_FAILURE(actInModal([&acted] { ++acted; }, [] {}),
+                            "closed before the test could act");
+    // A timer left behind would fire here, on the locals of a call that has returned.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(acted, 0);
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ QByteArray TempRankFile::record(int n) const
 void actInModal(const std::function<void()>& act, const std::function<void()>& blocking)
 {
     bool acted = false;
-    QTimer::singleShot(0, [&] {
+    // The timer goes with this call: if no modal window ran it, it must not fire later on
+    // locals that are gone.
+    QObject whileBlocking;
+    QTimer::singleShot(0, &whileBlocking, [&] {
         acted = true;
         act();
         // A window the test left open would block the run for ever.
