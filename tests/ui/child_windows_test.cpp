@@ -4,10 +4,9 @@
 
 #include "game/quiz_game.h"
 #include "support/call_log.h"
-#include "support/counting_beeper.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
-#include "support/scripted_random.h"
+#include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
 #include "ui/form1.h"
@@ -220,35 +219,24 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
 
 TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessage)
 {
-    RunValues run;
-    ScriptedRandom random;
-    QtTimer timer;
-    CountingBeeper beeper;
-    CallLog log;
-    FakeMessageBoxes messages{log};
-    QuizGame game{run, random, timer, beeper};
+    GameRig rig;
     TempRankFile file;
     file.write(scoreRecords({40, 30, 20, 10, 1}));
-    ChildWindows windows{run, messages, file.path()};
-    Form1 form(game, run, timer, messages, &windows);
+    ChildWindows windows{rig.run, rig.messages, file.path()};
+    Form1 form(rig.game, rig.run, rig.timer, rig.messages, &windows);
     windows.setMainWindow(&form);
     form.show();
 
     const int answers[5][2] = {{2, 3}, {-4, 1}, {3, 5}, {2, 6}, {1, -9}};
     for (const auto& pair : answers) {
-        random.pushQuestion(0, pair[0], pair[1]);
+        rig.random.pushQuestion(0, pair[0], pair[1]);
     }
     QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
     const auto clickAnswer = [&](int value) {
         const QString caption = (value < 0 ? "-" : " ") + QString::number(std::abs(value));
-        for (int i = 0; i < AnswerSlotCount; ++i) {
-            auto* button = named<QPushButton>(form, QStringLiteral("kotae_%1").arg(i));
-            if (button->isVisible() && button->text() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no answer button shows " << caption.toStdString();
+        QPushButton* button = shownAnswerButton(form, caption);
+        ASSERT_NE(button, nullptr) << "no answer button shows " << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     };
     for (int q = 0; q < 4; ++q) {
         clickAnswer(answers[q][0]);
@@ -263,7 +251,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
             ASSERT_NE(result, nullptr);
             shown = true;
             EXPECT_EQ(QApplication::activeModalWidget(), result);
-            EXPECT_TRUE(log.empty()) << "the restart message waits for the result window";
+            EXPECT_TRUE(rig.log.empty()) << "the restart message waits for the result window";
             EXPECT_EQ(named<QLabel>(*result, "jikan9")->text(), " 50");
             EXPECT_EQ(named<QLabel>(*result, "Label6")->text(), " 1番です。名前を入力して下さい。");
             QTest::keyClicks(named<QLineEdit>(*result, "Text1"), "Mio");
@@ -276,11 +264,11 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
         });
 
     EXPECT_TRUE(shown);
-    EXPECT_THAT(log, ElementsAre("message: 再スタート"));
+    EXPECT_THAT(rig.log, ElementsAre("message: 再スタート"));
     EXPECT_EQ(file.record(1), rankRecord("Mio", 50));
     EXPECT_EQ(file.record(2), rankRecord("", 40));
     EXPECT_EQ(file.record(5), rankRecord("", 10));
-    EXPECT_EQ(run.PersonalBest[0][0], 50);
+    EXPECT_EQ(rig.run.PersonalBest[0][0], 50);
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
 
 #include "game/quiz_game.h"
-#include "support/counting_beeper.h"
-#include "support/fake_message_boxes.h"
-#include "support/scripted_random.h"
+#include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
@@ -38,7 +36,7 @@ testing::AssertionResult looksLike(const QColor& drawn, const QColor& wanted)
                                        << wanted.name().toStdString();
 }
 
-class Form1ScreenshotTest : public testing::Test {
+class Form1ScreenshotTest : public testing::Test, protected GameRig {
 protected:
     void SetUp() override
     {
@@ -52,14 +50,9 @@ protected:
 
     void clickAnswer(const QString& caption)
     {
-        for (int i = 0; i < AnswerSlotCount; ++i) {
-            auto* button = named<QPushButton>(*form, QStringLiteral("kotae_%1").arg(i));
-            if (button->isVisible() && button->text() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no answer button shows " << caption.toStdString();
+        QPushButton* button = shownAnswerButton(*form, caption);
+        ASSERT_NE(button, nullptr) << "no answer button shows " << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Saves the window as drawn and reads the file back.
@@ -79,13 +72,6 @@ protected:
 
     QTemporaryDir scratch;
     QString folder;
-    RunValues run;
-    ScriptedRandom random;
-    QtTimer timer;
-    CountingBeeper beeper;
-    CallLog log;
-    FakeMessageBoxes messages{log};
-    QuizGame game{run, random, timer, beeper};
     std::unique_ptr<Form1> form;
 };
 

@@ -3,10 +3,8 @@
 
 #include "game/quiz_game.h"
 #include "shared/texts.h"
-#include "support/counting_beeper.h"
-#include "support/fake_message_boxes.h"
 #include "support/fake_side_windows.h"
-#include "support/scripted_random.h"
+#include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
@@ -57,7 +55,7 @@ QString captionOf(const QWidget* widget)
     return {};
 }
 
-class Form1Test : public testing::Test {
+class Form1Test : public testing::Test, protected GameRig {
 public:
     void SetUp() override { open(&sideWindows); }
 
@@ -83,16 +81,13 @@ public:
         return control<QPushButton>(QStringLiteral("kotae_%1").arg(i));
     }
 
-    // The shown answer button with this caption, as the player finds it.
     QPushButton* answerButton(const QString& shownCaption) const
     {
-        for (int i = 0; i < AnswerSlotCount; ++i) {
-            QPushButton* button = answerButton(i);
-            if (button->isVisible() && button->text() == shownCaption) {
-                return button;
-            }
+        QPushButton* button = shownAnswerButton(*form, shownCaption);
+        if (button == nullptr) {
+            throw std::runtime_error("no answer button shows " + shownCaption.toStdString());
         }
-        throw std::runtime_error("no answer button shows " + shownCaption.toStdString());
+        return button;
     }
 
     void clickAnswer(const QString& shownCaption)
@@ -120,14 +115,7 @@ public:
         return shown;
     }
 
-    RunValues run;
-    ScriptedRandom random;
-    QtTimer timer;
-    CountingBeeper beeper;
-    CallLog log;
-    FakeMessageBoxes messages{log};
     FakeSideWindows sideWindows{log};
-    QuizGame game{run, random, timer, beeper};
     std::unique_ptr<Form1> form;
 };
 

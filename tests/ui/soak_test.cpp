@@ -5,11 +5,8 @@
 
 #include "game/quiz_game.h"
 #include "shared/texts.h"
-#include "support/call_log.h"
-#include "support/counting_beeper.h"
-#include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
-#include "support/scripted_random.h"
+#include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
 #include "ui/form1.h"
@@ -88,7 +85,7 @@ MemoryUse memoryUse()
     return use;
 }
 
-class SoakTest : public testing::Test {
+class SoakTest : public testing::Test, protected GameRig {
 protected:
     void SetUp() override
     {
@@ -204,13 +201,6 @@ protected:
     }
 
     TempRankFile rankFile;
-    CallLog log;
-    RunValues run;
-    ScriptedRandom random;
-    QtTimer timer;
-    CountingBeeper beeper;
-    FakeMessageBoxes messages{log};
-    QuizGame game{run, random, timer, beeper};
     ChildWindows windows{run, messages, rankFile.path()};
     Form1 form{game, run, timer, messages, &windows};
 

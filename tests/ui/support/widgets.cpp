@@ -1,11 +1,24 @@
 #include "support/widgets.h"
 
+#include "game/quiz_game.h"
 #include "ui/qt_services.h"
 
 #include <QMetaObject>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace qelvo::test {
+
+QPushButton* shownAnswerButton(const QObject& form, const QString& caption)
+{
+    for (int i = 0; i < AnswerSlotCount; ++i) {
+        auto* button = named<QPushButton>(form, QStringLiteral("kotae_%1").arg(i));
+        if (button->isVisible() && button->text() == caption) {
+            return button;
+        }
+    }
+    return nullptr;
+}
 
 void fireTick(QtTimer& timer)
 {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QPushButton;
+
 #include <stdexcept>
 
 namespace qelvo {
@@ -23,6 +25,10 @@ T* named(const QObject& root, const QString& name)
     }
     return found;
 }
+
+// The shown answer button of the main window with this caption, as the player finds it; null
+// when none shows it.
+QPushButton* shownAnswerButton(const QObject& form, const QString& caption);
 
 // One timeout of the real QTimer, delivered as the event loop would. A stopped timer never
 // times out, so a tick while it is stopped fails the test instead.

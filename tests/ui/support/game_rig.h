@@ -1,0 +1,26 @@
+#pragma once
+
+// The game as the window tests drive it: scripted draws, the real Qt timer, a counted beep and
+// message boxes that record and answer.
+
+#include "game/quiz_game.h"
+#include "shared/run_values.h"
+#include "support/call_log.h"
+#include "support/counting_beeper.h"
+#include "support/fake_message_boxes.h"
+#include "support/scripted_random.h"
+#include "ui/qt_services.h"
+
+namespace qelvo::test {
+
+struct GameRig {
+    RunValues run;
+    ScriptedRandom random;
+    QtTimer timer;
+    CountingBeeper beeper;
+    CallLog log;
+    FakeMessageBoxes messages{log};
+    QuizGame game{run, random, timer, beeper};
+};
+
+}  // namespace qelvo::test
