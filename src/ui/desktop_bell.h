@@ -3,24 +3,26 @@
 // The desktop's own bell sound from the freedesktop sound theme, for sessions whose platform
 // has no bell of its own (Wayland): QApplication::beep() is silent there.
 
-struct ca_context;
+#include <memory>
 
 namespace qelvo {
 
 class DesktopBell {
 public:
-    DesktopBell() = default;
+    DesktopBell();
     ~DesktopBell();
     DesktopBell(const DesktopBell&) = delete;
     DesktopBell& operator=(const DesktopBell&) = delete;
 
     // Plays the theme's "bell" event without waiting for it; false when no sound could be started
-    // (no sound server, sound themes disabled).
+    // (libcanberra or the sound server missing, sound themes disabled).
     bool ring();
 
 private:
-    // Created at the first ring, so a game that never beeps never connects to the sound server.
-    ca_context* context_ = nullptr;
+    // libcanberra and its context, opened at the first ring: a game that never beeps neither
+    // loads the library (and the seven it depends on) nor connects to the sound server.
+    struct Sound;
+    std::unique_ptr<Sound> sound_;
     bool unavailable_ = false;
 };
 

@@ -18,6 +18,10 @@ QFont uiFont(double pointSize, bool bold, bool italic)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);
+    // Light hinting, the usual desktop default, makes FreeType hint every glyph it loads, which
+    // is two thirds of the cost of loading the window's glyphs. Unhinted glyphs keep the same
+    // advances and line heights; only the shading of some edges differs slightly.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
