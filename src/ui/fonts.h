@@ -6,9 +6,10 @@ class QApplication;
 
 namespace qelvo {
 
-// Maps the family the windows ask for (UiFontFamily) to installed faces with the same metrics,
-// best first, so captions fit the layout; the application's own font (menus, message boxes)
-// becomes that family too, so Japanese never falls back to a face without kana.
+// Chooses the face the windows ask for: the family they were drawn with (UiFontFamily) where it
+// is installed, else the first installed face with the same metrics, so captions fit the
+// layout. The application's own font (menus, message boxes) becomes that face too, so Japanese
+// never falls back to a face without kana.
 void installJapaneseFace();
 
 // Loads Qt's Japanese translation of its base module whatever the locale, so standard buttons

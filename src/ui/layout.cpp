@@ -12,9 +12,29 @@
 
 namespace qelvo {
 
+namespace {
+
+QString& faceFamily()
+{
+    static QString family = UiFontFamily;
+    return family;
+}
+
+}  // namespace
+
+const QString& uiFaceFamily()
+{
+    return faceFamily();
+}
+
+void setUiFaceFamily(const QString& family)
+{
+    faceFamily() = family;
+}
+
 QFont uiFont(double pointSize, bool bold, bool italic)
 {
-    QFont font(UiFontFamily);
+    QFont font(uiFaceFamily());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);

@@ -25,8 +25,13 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
-// The family every window asks for; main() maps it to an installed metrically compatible face.
+// The family the windows were drawn with.
 inline const QString UiFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+// The family the windows ask for: UiFontFamily where it is installed, else the installed face
+// with its metrics that installJapaneseFace() chose.
+const QString& uiFaceFamily();
+void setUiFaceFamily(const QString& family);
 
 QFont uiFont(double pointSize, bool bold = false, bool italic = false);
 

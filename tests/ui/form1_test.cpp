@@ -33,7 +33,8 @@ namespace {
 
 using testing::ElementsAre;
 
-const QString FaceFamily = QStringLiteral("ＭＳ Ｐゴシック");
+// The face the windows were drawn with is not installed here; its metric twin stands in.
+const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Blanks24 = QString(24, QLatin1Char(' '));
 
 int pixels(int twips)

@@ -64,7 +64,7 @@ TEST(Form2Layout, TextLabelsMatchTheirTable)
         const QLabel* l = label(form, row.name);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->geometry(), pixelRect(row.left, row.top, row.width, row.height));
-        EXPECT_EQ(l->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        EXPECT_EQ(l->font().family(), QStringLiteral("IPAPGothic"));  // stands in for ＭＳ Ｐゴシック
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), row.points);
         EXPECT_EQ(l->font().bold(), row.bold);
         EXPECT_TRUE(l->autoFillBackground());

@@ -29,7 +29,8 @@ namespace {
 
 using testing::ElementsAre;
 
-const QString FaceFamily = QStringLiteral("ＭＳ Ｐゴシック");
+// The face the windows were drawn with is not installed here; its metric twin stands in.
+const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Prompt3 = QStringLiteral(" 3番です。名前を入力して下さい。");
 
 int pixels(int twips)

@@ -64,8 +64,12 @@ TEST(ClockRandomSourceTest, DrawsDifferentValuesInEveryRun)
 TEST(JapaneseFaceTest, RequestedFamilyIsDrawnWithAnInstalledJapaneseFace)
 {
     // installJapaneseFace() ran in the test's main(), as in the program's.
+    // The drawn family is not installed here, so the windows ask for its metric twin directly,
+    // and anything asking for the drawn family by name is given the same face.
+    EXPECT_EQ(uiFont(13.5).family(), QStringLiteral("IPAPGothic"));
     EXPECT_EQ(QFontInfo(uiFont(13.5)).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(QApplication::font().family(), UiFontFamily);
+    EXPECT_EQ(QFontInfo(QFont(UiFontFamily)).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("IPAPGothic"));
 }
 
 TEST(JapaneseTranslationTest, StandardButtonsReadInJapanese)
