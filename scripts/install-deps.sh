@@ -17,7 +17,7 @@ packages=(
   # the desktop bell sound where the platform has no bell
   libcanberra-dev sound-theme-freedesktop
   # desktop integration checks and packaging
-  desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin valgrind
   # end-to-end tests through the accessibility bus
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
 )

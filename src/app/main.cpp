@@ -40,6 +40,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvo"));
+    // Lets Wayland docks match the window to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.Qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
 
