@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,12 +195,29 @@ TEST_F(RankFileTest, PlacesThatAreNotARegularFileDoNotOpen)
 
 TEST_F(RankFileTest, ReadOnlyFileDoesNotOpen)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
+    using std::filesystem::perms;
     const std::filesystem::path path = copyOfFixture("names.rnk");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    EXPECT_FALSE(RankFile(path).open());
+    std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(RankFile(path).open());
+        return;
+    }
+    // Permission bits do not stop root, so the player is played by a child process that has
+    // dropped to an unprivileged user and may read the file but not write it.
+    std::filesystem::permissions(folder(), perms::group_read | perms::group_exec |
+                                               perms::others_read | perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        const bool dropped = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+        ::_exit(!dropped ? 2 : RankFile(path).open() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file opened for writing; 2: no user to drop to";
 }
 
 TEST_F(RankFileTest, OperationsOnAnUnopenedOrClosedFileDoNothing)
