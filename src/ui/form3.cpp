@@ -193,7 +193,10 @@ void Form3::load()
     if (file_) {
         file_->load(table_);
     }
-    const bool prompt = placement_.evaluateResult();
+    // The row shows where the result would stand, but without a file the name could not be
+    // kept, so none is asked for.
+    const bool placed = placement_.evaluateResult();
+    const bool prompt = placed && file_ != nullptr;
     label6_->setVisible(prompt);
     text1_->setVisible(prompt);
     label6_->setText(toQString(placement_.promptText()));

@@ -445,7 +445,8 @@ TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
 
 // ---- a ranking file that cannot be used ----
 
-TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyAndNothingIsWritten)
+// The result shows where it would stand, but no name is asked for that could not be kept.
+TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritten)
 {
     const std::filesystem::path missingFolder = file.path().parent_path() / "gone" / "86725.rnk";
     for (const auto& path : {std::optional(missingFolder), std::optional<std::filesystem::path>()}) {
@@ -453,8 +454,10 @@ TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyAndNothingIsWritten)
         const auto form = open(12);
         EXPECT_EQ(column(*form, "namae", 5), QStringList({"ここです！", "", "", "", ""}));
         EXPECT_EQ(column(*form, "jikan", 5), QStringList({"12", "0", "0", "0", "0"}));
-        QTest::keyClicks(nameBox(*form), "Kim");
-        QTest::keyClick(nameBox(*form), Qt::Key_Return);
+        EXPECT_FALSE(nameBox(*form)->isVisible());
+        EXPECT_FALSE(named<QWidget>(*form, "Label6")->isVisible());
+        EXPECT_EQ(form->focusWidget(), named<QWidget>(*form, "Command1"));
+        QTest::keyClick(named<QWidget>(*form, "Command1"), Qt::Key_Return);
         EXPECT_FALSE(form->isVisible());
     }
     EXPECT_FALSE(std::filesystem::exists(missingFolder.parent_path()));
