@@ -251,7 +251,10 @@ def _pair(buttons, wanted):
 
 # ---- the windows ---------------------------------------------------------------------------
 
-class MainWindow:
+class Window:
+    """A top-level window of the game as the accessibility tree shows it."""
+    what = "the window"
+
     def __init__(self, acc):
         self.acc = acc
 
@@ -261,11 +264,15 @@ class MainWindow:
 
     def button(self, name):
         found = named(of_role(self.controls(), pyatspi.ROLE_PUSH_BUTTON), name)
-        check(found, f"no showing button {name!r} in the main window")
+        check(found, f"no showing button {name!r} in {self.what}")
         return found[0]
 
     def label_texts(self):
         return [name_of(acc) for acc in of_role(self.controls(), pyatspi.ROLE_LABEL)]
+
+
+class MainWindow(Window):
+    what = "the main window"
 
     def problem(self):
         problems = [text for text in self.label_texts()
@@ -315,25 +322,12 @@ class MainWindow:
             wait_for(f"question {number + 1}", lambda: self.question_number_shown(number + 1))
 
 
-class RankingWindow:
-    def __init__(self, acc):
-        self.acc = acc
-
-    def controls(self):
-        self.acc.clear_cache()
-        return descendants(self.acc)
-
-    def label_texts(self):
-        return [name_of(acc) for acc in of_role(self.controls(), pyatspi.ROLE_LABEL)]
+class RankingWindow(Window):
+    what = "the ranking window"
 
     def name_box(self):
         boxes = of_role(self.controls(), pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
         return boxes[0] if boxes else None
-
-    def button(self, name):
-        found = named(of_role(self.controls(), pyatspi.ROLE_PUSH_BUTTON), name)
-        check(found, f"no showing button {name!r} in the ranking window")
-        return found[0]
 
 
 def answer_restart_message(program, keysym=None):
