@@ -327,7 +327,7 @@ TEST_F(QuizGameTest, StopTimerOnlyStopsTheCountdown)
     script(2, 3);
     game.start();
     game.tick();
-    game.stopTimer();
+    game.stopCountdown();
     EXPECT_EQ(timer.calls.back(), 0);
     EXPECT_FALSE(shown().timerRunning);
 

@@ -39,7 +39,7 @@ protected:
 
     Form3& ranking() const
     {
-        Form3* form = windows.rankingWindow();
+        Form3* form = findWindow<Form3>();
         if (form == nullptr) {
             throw std::runtime_error("no ranking window");
         }
@@ -69,7 +69,7 @@ protected:
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
-    ChildWindows windows{run, boxes, file.path()};
+    ChildWindows windows{run, boxes, [this] { return std::optional(file.path()); }};
 };
 
 // ---- the ranking window ----
@@ -151,18 +151,18 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
 TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
 {
     QtMessageBoxes realBoxes;
-    ChildWindows real{run, realBoxes, file.path()};
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
     run.FinalScore = 0;
     real.showList();
-    QPointer<Form3> list = real.rankingWindow();
+    QPointer<Form3> list = findWindow<Form3>();
     actInModal(
         [&] {
             ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
             run.FinalScore = 15;
             actInModal(
                 [&] {
-                    EXPECT_EQ(QApplication::activeModalWidget(), real.rankingWindow());
-                    QTest::keyClick(named<QLineEdit>(*real.rankingWindow(), "Text1"),
+                    EXPECT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
+                    QTest::keyClick(named<QLineEdit>(*findWindow<Form3>(), "Text1"),
                                     Qt::Key_Return);
                 },
                 [&] { real.showResult(); });
@@ -182,7 +182,7 @@ TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
     run.FinalScore = 0;
     windows.showList();
     windows.closeAll();
-    EXPECT_FALSE(windows.helpWindow()->isVisible());
+    EXPECT_FALSE(findWindow<Form2>()->isVisible());
     EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
     EXPECT_EQ(file.bytes(), scoreRecords({3}));
 }
@@ -194,9 +194,9 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
     QWidget mainWindow;
     windows.setMainWindow(&mainWindow);
     windows.showHelp();
-    Form2* help = windows.helpWindow();
+    Form2* help = findWindow<Form2>();
     windows.showHelp();
-    EXPECT_EQ(windows.helpWindow(), help);
+    EXPECT_EQ(findWindow<Form2>(), help);
     EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
 
     help->move(30, 20);
@@ -204,14 +204,14 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(mainWindow.isVisible()) << "back shows the main window";
     windows.showHelp();
-    EXPECT_EQ(windows.helpWindow(), help) << "hidden, not destroyed";
+    EXPECT_EQ(findWindow<Form2>(), help) << "hidden, not destroyed";
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->pos(), QPoint(30, 20));
 
     help->close();
     EXPECT_FALSE(help->isVisible());
     windows.showHelp();
-    EXPECT_TRUE(windows.helpWindow()->isVisible());
+    EXPECT_TRUE(findWindow<Form2>()->isVisible());
     EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
 }
 
@@ -222,8 +222,8 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     GameRig rig;
     TempRankFile file;
     file.write(scoreRecords({40, 30, 20, 10, 1}));
-    ChildWindows windows{rig.run, rig.messages, file.path()};
-    Form1 form(rig.game, rig.run, rig.timer, rig.messages, &windows);
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
 
@@ -247,7 +247,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     bool shown = false;
     actInModal(
         [&] {
-            Form3* result = windows.rankingWindow();
+            Form3* result = findWindow<Form3>();
             ASSERT_NE(result, nullptr);
             shown = true;
             EXPECT_EQ(QApplication::activeModalWidget(), result);

@@ -3,6 +3,7 @@
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
 
 #include "game/quiz_game.h"
+#include "support/fake_side_windows.h"
 #include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
@@ -43,7 +44,7 @@ protected:
         const QString wanted = qEnvironmentVariable("QELVO_SCREENSHOT_DIR");
         folder = wanted.isEmpty() ? scratch.path() : wanted;
         ASSERT_TRUE(QDir().mkpath(folder));
-        form = std::make_unique<Form1>(game, run, timer, messages, nullptr);
+        form = std::make_unique<Form1>(game, run, timer, messages, sideWindows);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -72,6 +73,7 @@ protected:
 
     QTemporaryDir scratch;
     QString folder;
+    FakeSideWindows sideWindows{log};
     std::unique_ptr<Form1> form;
 };
 

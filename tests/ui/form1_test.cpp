@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -64,7 +65,7 @@ public:
     {
         form.reset();  // one window per game: the old one lets go of the game first
         form = std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages,
-                                       side);
+                                       *side);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -363,12 +364,45 @@ TEST_F(Form1Test, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
     EXPECT_TRUE(en0->isCheckable() && en1->isCheckable());
     EXPECT_TRUE(en0->isChecked());
     EXPECT_FALSE(en1->isChecked());
-    ASSERT_NE(en0->actionGroup(), nullptr);
-    EXPECT_EQ(en0->actionGroup(), en1->actionGroup());
-    EXPECT_TRUE(en0->actionGroup()->isExclusive());
     for (const char* plain : {"m1a", "m1c", "m1d", "m5c"}) {
         EXPECT_FALSE(control<QAction>(plain)->isCheckable()) << plain;
     }
+}
+
+// A menu draws the check of an item in an exclusive group as a radio bullet.
+QStyleOptionMenuItem::CheckType checkDrawnFor(QAction* item)
+{
+    struct Probe : QMenu {
+        using QMenu::initStyleOption;
+    } probe;
+    probe.addAction(item);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, item);
+    return option.checkType;
+}
+
+TEST_F(Form1Test, FormatItemsShowACheckMarkWithExactlyOneChecked)
+{
+    auto* en0 = control<QAction>("en_0");
+    auto* en1 = control<QAction>("en_1");
+    EXPECT_EQ(checkDrawnFor(en0), QStyleOptionMenuItem::NonExclusive);
+    EXPECT_EQ(checkDrawnFor(en1), QStyleOptionMenuItem::NonExclusive);
+    const auto checked = [&] { return std::pair(en0->isChecked(), en1->isChecked()); };
+
+    trigger("en_0");  // the checked one: stays checked, and nothing else happens
+    EXPECT_EQ(checked(), std::pair(true, false));
+    EXPECT_TRUE(messages.shown.empty());
+
+    random.pushQuestion(1, 2, 3);
+    trigger("en_1");
+    EXPECT_EQ(checked(), std::pair(false, true));
+    trigger("en_1");
+    EXPECT_EQ(checked(), std::pair(false, true));
+
+    random.pushQuestion(0, 2, 3);
+    click("Command3");
+    EXPECT_EQ(checked(), std::pair(true, false));
+    EXPECT_EQ(messages.shown.size(), 2U);
 }
 
 TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
@@ -649,27 +683,6 @@ TEST_F(Form1Test, ListAndHelpCommandsOpenTheirWindows)
         EXPECT_THAT(log, ElementsAre(c.opened));
         EXPECT_EQ(run.FinalScore, c.finalScoreAfter);
     }
-}
-
-TEST_F(Form1Test, WithoutSideWindowsTheCommandsOpenNothingAndTheRestartMessageStillFollows)
-{
-    open(nullptr);
-    run.FinalScore = 12;
-    click("tokutenyo");
-    click("helpyo");
-    EXPECT_EQ(run.FinalScore, 0);
-    EXPECT_TRUE(log.empty());
-
-    for (int i = 0; i < 5; ++i) {
-        random.pushQuestion(0, 2, 3);
-    }
-    click("Command1");
-    for (int i = 0; i < 5; ++i) {
-        clickAnswer(" 2");
-        clickAnswer(" 3");
-    }
-    EXPECT_THAT(log, ElementsAre("message: 再スタート"));
-    EXPECT_EQ(run.FinalScore, 50);
 }
 
 TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)

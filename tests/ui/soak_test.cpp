@@ -201,8 +201,8 @@ protected:
     }
 
     TempRankFile rankFile;
-    ChildWindows windows{run, messages, rankFile.path()};
-    Form1 form{game, run, timer, messages, &windows};
+    ChildWindows windows{run, messages, [&] { return std::optional(rankFile.path()); }};
+    Form1 form{game, run, timer, messages, windows};
 
     int bestTotal = 0;
     int rankingWindowsShown = 0;
