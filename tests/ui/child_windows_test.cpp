@@ -15,6 +15,7 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +25,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
 namespace qelvo::test {
 namespace {
 
 using testing::ElementsAre;
+
+// How many of this process's open files are `path`.
+int openHandles(const std::filesystem::path& path)
+{
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        count += !error && target == wanted ? 1 : 0;
+    }
+    return count;
+}
 
 class ChildWindowsTest : public testing::Test {
 protected:
@@ -175,6 +193,54 @@ TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
     EXPECT_TRUE(list.isNull()) << "the closed list is gone once its question returned";
 }
 
+// The window lets go of the ranking file as it closes, however it is closed, not only when it
+// is deleted later.
+TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
+{
+    const struct {
+        const char* how;
+        std::function<void(Form3&)> close;
+    } cases[] = {
+        {"close control", [](Form3& form) { form.close(); }},
+        {"back button", [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton); }},
+        {"clear confirmed", [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); }},
+        {"program end", [this](Form3&) { windows.closeAll(); }},
+    };
+    boxes.confirmAnswer = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        run.FinalScore = 0;
+        windows.showList();
+        ASSERT_EQ(openHandles(file.path()), 1);
+        c.close(ranking());
+        EXPECT_EQ(openHandles(file.path()), 0);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A game ending while the list asks whether to clear closes the list under its question. The
+// list must close only that once, and stay until its question has returned through it.
+TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndOutlivesTheQuestion)
+{
+    run.FinalScore = 0;
+    windows.showList();
+    QPointer<Form3> list = &ranking();
+    int closings = 0;
+    QObject::connect(list, &QDialog::finished, [&] { ++closings; });
+    boxes.confirmAnswer = true;
+    boxes.whileShowing = [&](const ShownMessage&) {
+        showResult(15, [&] {
+            QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+        });
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(list.isNull()) << "deleted while its question is still open";
+    };
+    QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(closings, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull()) << "the closed list goes once its question has returned";
+}
+
 TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
 {
     file.write(scoreRecords({3}));
@@ -269,6 +335,52 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     EXPECT_EQ(file.record(2), rankRecord("", 40));
     EXPECT_EQ(file.record(5), rankRecord("", 10));
     EXPECT_EQ(rig.run.PersonalBest[0][0], 50);
+}
+
+// The menu switches the format before its message and lets the old game run on under it: a game
+// that ends there was played in the old format, and its result belongs to that format's lists.
+TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatItWasPlayedIn)
+{
+    GameRig rig;
+    TempRankFile file;
+    file.write(scoreRecords({30, 20, 10, 5, 1, 90, 80, 70, 60, 50}));
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
+    windows.setMainWindow(&form);
+    form.show();
+
+    for (int q = 0; q < 5; ++q) {
+        rig.random.pushQuestion(0, 2, 3);
+    }
+    rig.random.pushQuestion(1, 2, 3);  // the new game after the message
+    QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
+    for (int q = 0; q < 4; ++q) {
+        QTest::mouseClick(shownAnswerButton(form, " 2"), Qt::LeftButton);
+        QTest::mouseClick(shownAnswerButton(form, " 3"), Qt::LeftButton);
+    }
+
+    bool shown = false;
+    rig.messages.whileShowing = [&](const ShownMessage&) {
+        rig.messages.whileShowing = nullptr;
+        actInModal(
+            [&] {
+                shown = true;
+                Form3* result = findWindow<Form3>();
+                ASSERT_NE(result, nullptr);
+                EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
+                EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "ここです！");
+                QTest::keyClick(named<QLineEdit>(*result, "Text1"), Qt::Key_Return);
+            },
+            [&] { fireTicks(rig.timer, 11); });  // the fifth question times out
+    };
+    named<QAction>(form, "en_1")->trigger();
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(file.bytes().left(5 * 12), scoreRecords({40, 30, 20, 10, 5}));
+    EXPECT_EQ(file.bytes().mid(5 * 12, 5 * 12), scoreRecords({90, 80, 70, 60, 50}));
+    EXPECT_EQ(rig.run.PersonalBest[0][0], 40);
+    EXPECT_EQ(rig.run.PersonalBest[1][0], 0);
+    EXPECT_EQ(rig.run.CurrentFormat, 1) << "the new game runs in the chosen format";
 }
 
 }  // namespace
