@@ -54,7 +54,7 @@ Form2::Form2(QWidget* mainWindow) : mainWindow_(mainWindow)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(SideWindowCaption);
     setFont(uiFont(9));
-    setColours(this, QColor::fromRgb(WindowBack));
+    setWindowColour(this, QColor::fromRgb(WindowBack));
     setFixedSize(px(ClientWidth), px(ClientHeight));
     for (const ControlRow* row : {&Label2, &Label3, &Label7, &Label4, &Label6}) {
         add<QLabel>(this, *row);

@@ -152,7 +152,7 @@ Form3::Form3(RunValues& run, MessageBoxes& boxes,
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(SideWindowCaption);
     setFont(uiFont(9));
-    setColours(this, QColor::fromRgb(WindowBack));
+    setWindowColour(this, QColor::fromRgb(WindowBack));
     setFixedSize(px(ClientWidth), px(ClientHeight));
     buildControls();
     load();

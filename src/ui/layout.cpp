@@ -1,11 +1,14 @@
 #include "ui/layout.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -77,6 +80,25 @@ void setColours(QWidget* widget, const QColor& back, const QColor& text)
     widget->setBackgroundRole(roles.back);
     widget->setForegroundRole(roles.text);
     widget->setAutoFillBackground(true);
+}
+
+void setWindowColour(QWidget* window, const QColor& back)
+{
+    static QSet<QByteArray> painted;
+    const QByteArray className = window->metaObject()->className();
+    if (!painted.contains(className)) {
+        painted.insert(className);
+        QPalette palette = QApplication::palette(window);
+        palette.setColor(QPalette::Window, back);
+        // Unmarked, the palette is handed on to the window and its children as it is, never
+        // copied and marked afresh for each of them.
+        palette.setResolveMask(0);
+        QApplication::setPalette(palette, className.constData());
+    }
+    // An empty palette takes the one of the window's class, also for a window made before it.
+    window->setPalette(QPalette());
+    window->setBackgroundRole(QPalette::Window);
+    window->setAutoFillBackground(true);
 }
 
 void fitToText(QLabel* label)

@@ -246,5 +246,39 @@ TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
               bestTotal);
 }
 
+// Each opening of the list draws a new ranking window; the style's cache of drawn buttons must
+// not gain entries for each of them.
+TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
+{
+    constexpr int WarmUp = 50;
+    constexpr int Openings = 400;
+    constexpr long MaxListGrowthKb = 512;  // an opening that kept 2 kB would pass 800
+    const auto openAndClose = [this] {
+        run.FinalScore = 0;
+        windows.showList();
+        Form3* list = findWindow<Form3>();
+        ASSERT_NE(list, nullptr);
+        // The events of the showing run as they would for a player.
+        QApplication::processEvents();
+        list->grab();
+        list->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < WarmUp; ++i) {
+        openAndClose();
+    }
+    const MemoryUse first = memoryUse();
+    for (int i = 0; i < Openings && !HasFailure(); ++i) {
+        openAndClose();
+    }
+    const MemoryUse last = memoryUse();
+    const long growthKb = first.liveHeapKb > 0 ? last.liveHeapKb - first.liveHeapKb
+                                               : last.residentKb - first.residentKb;
+    std::cout << "list openings: growth over " << Openings << " of them " << growthKb << " kB"
+              << std::endl;
+    RecordProperty("list_growth_kb", static_cast<int>(growthKb));
+    EXPECT_LT(growthKb, MaxListGrowthKb);
+}
+
 }  // namespace
 }  // namespace qelvo::test
