@@ -1,6 +1,6 @@
 #include "game/question.h"
 
-#include "fakes.h"
+#include "fakes/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace qelvo {
 namespace {
 
-using testing::magnitudeDraw;
-using testing::ScriptedRandom;
-using testing::signDraw;
+using test::magnitudeDraw;
+using test::ScriptedRandom;
+using test::signDraw;
 
 Question fromFactors(int u, int w)
 {

@@ -1,6 +1,6 @@
 #include "game/quiz_game.h"
 
-#include "fakes.h"
+#include "fakes/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace qelvo {
 namespace {
 
-using testing::magnitudeDraw;
-using testing::signDraw;
+using test::magnitudeDraw;
+using test::signDraw;
 
 const std::string TimeOutTail = "                        ×";
 
@@ -87,9 +87,9 @@ protected:
     }
 
     RunValues run;
-    testing::ScriptedRandom random;
-    testing::FakeTimer timer;
-    testing::CountingBeeper beeper;
+    test::ScriptedRandom random;
+    test::FakeTimer timer;
+    test::CountingBeeper beeper;
     QuizGame game{run, random, timer, beeper};
     std::vector<GameEnded> ended;
     bool timerRunningAtEnd = true;

@@ -295,7 +295,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
 
     const int answers[5][2] = {{2, 3}, {-4, 1}, {3, 5}, {2, 6}, {1, -9}};
     for (const auto& pair : answers) {
-        rig.random.pushQuestion(0, pair[0], pair[1]);
+        rig.random.addQuestion(0, pair[0], pair[1]);
     }
     QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
     const auto clickAnswer = [&](int value) {
@@ -350,9 +350,9 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     form.show();
 
     for (int q = 0; q < 5; ++q) {
-        rig.random.pushQuestion(0, 2, 3);
+        rig.random.addQuestion(0, 2, 3);
     }
-    rig.random.pushQuestion(1, 2, 3);  // the new game after the message
+    rig.random.addQuestion(1, 2, 3);  // the new game after the message
     QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
     for (int q = 0; q < 4; ++q) {
         QTest::mouseClick(shownAnswerButton(form, " 2"), Qt::LeftButton);

@@ -3,6 +3,7 @@
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
 
 #include "game/quiz_game.h"
+#include "support/pixels.h"
 #include "support/fake_side_windows.h"
 #include "support/game_rig.h"
 #include "support/widgets.h"
@@ -23,19 +24,6 @@
 
 namespace qelvo::test {
 namespace {
-
-// Styles tint panels a little; a colour within a few steps is the colour that was asked for.
-testing::AssertionResult looksLike(const QColor& drawn, const QColor& wanted)
-{
-    const int difference = std::max({std::abs(drawn.red() - wanted.red()),
-                                     std::abs(drawn.green() - wanted.green()),
-                                     std::abs(drawn.blue() - wanted.blue())});
-    if (difference <= 8) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like "
-                                       << wanted.name().toStdString();
-}
 
 class Form1ScreenshotTest : public testing::Test, protected GameRig {
 protected:
@@ -86,11 +74,11 @@ TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
     EXPECT_TRUE(looksLike(clientPixel(idle, 10, 140), QColor("#004000"))) << "countdown label";
     EXPECT_TRUE(looksLike(clientPixel(idle, 210, 300), QColor("#FF8000"))) << "empty answer frame";
 
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, -4, 1);
-    random.pushQuestion(0, 3, 5);
-    random.pushQuestion(0, 2, 6);
-    random.pushQuestion(0, 1, -9);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, -4, 1);
+    random.addQuestion(0, 3, 5);
+    random.addQuestion(0, 2, 6);
+    random.addQuestion(0, 1, -9);
     named<QPushButton>(*form, QStringLiteral("Command1"))->click();
     clickAnswer(" 2");
     clickAnswer(" 3");

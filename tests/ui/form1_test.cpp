@@ -3,6 +3,7 @@
 
 #include "game/quiz_game.h"
 #include "shared/texts.h"
+#include "support/pixels.h"
 #include "support/fake_side_windows.h"
 #include "support/game_rig.h"
 #include "support/widgets.h"
@@ -37,11 +38,6 @@ using testing::ElementsAre;
 // The face the windows were drawn with is not installed here; its metric twin stands in.
 const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Blanks24 = QString(24, QLatin1Char(' '));
-
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
 
 QString captionOf(const QWidget* widget)
 {
@@ -248,10 +244,10 @@ TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
         {-4, 1, "ｘ² - 3ｘ - 4", "ｘ² - 3ｘ - 4 = (x - 4)(x + 1) ○"},
     };
     for (const auto& question : questions) {
-        random.pushQuestion(0, question.first, question.second);
+        random.addQuestion(0, question.first, question.second);
     }
-    random.pushQuestion(0, 2, 6);  // the fourth question
-    random.pushQuestion(0, 2, 3);  // the first of the new game below
+    random.addQuestion(0, 2, 6);  // the fourth question
+    random.addQuestion(0, 2, 3);  // the first of the new game below
     click("Command1");
     const QString shownBefore = caption("mondai");
     for (int i = 0; i < 3; ++i) {
@@ -272,8 +268,8 @@ TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
 
 TEST_F(Form1Test, ChosenAnswerIsDescribedWhileItIsUnderlined)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, -4, 1);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, -4, 1);
     click("Command1");
     const auto describedAsChosen = [this] {
         QStringList chosen;
@@ -393,13 +389,13 @@ TEST_F(Form1Test, FormatItemsShowACheckMarkWithExactlyOneChecked)
     EXPECT_EQ(checked(), std::pair(true, false));
     EXPECT_TRUE(messages.shown.empty());
 
-    random.pushQuestion(1, 2, 3);
+    random.addQuestion(1, 2, 3);
     trigger("en_1");
     EXPECT_EQ(checked(), std::pair(false, true));
     trigger("en_1");
     EXPECT_EQ(checked(), std::pair(false, true));
 
-    random.pushQuestion(0, 2, 3);
+    random.addQuestion(0, 2, 3);
     click("Command3");
     EXPECT_EQ(checked(), std::pair(true, false));
     EXPECT_EQ(messages.shown.size(), 2U);
@@ -423,11 +419,11 @@ TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
 
 TEST_F(Form1Test, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndRestartMessage)
 {
-    random.pushQuestion(0, 2, 3);   // x² + 5x + 6
-    random.pushQuestion(0, -4, 1);  // x² - 3x - 4
-    random.pushQuestion(0, 3, 5);   // x² + 8x + 15
-    random.pushQuestion(0, 2, 6);   // x² + 8x + 12
-    random.pushQuestion(0, 1, -9);  // x² - 8x - 9
+    random.addQuestion(0, 2, 3);   // x² + 5x + 6
+    random.addQuestion(0, -4, 1);  // x² - 3x - 4
+    random.addQuestion(0, 3, 5);   // x² + 8x + 15
+    random.addQuestion(0, 2, 6);   // x² + 8x + 12
+    random.addQuestion(0, 1, -9);  // x² - 8x - 9
     click("Command1");
 
     EXPECT_EQ(caption("monbang"), "第 1問");
@@ -504,7 +500,7 @@ TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
 {
     const int factors[5][2] = {{2, 3}, {-1, 4}, {5, -6}, {7, 8}, {-9, -2}};
     for (const auto& pair : factors) {
-        random.pushQuestion(0, pair[0], pair[1]);
+        random.addQuestion(0, pair[0], pair[1]);
     }
     trigger("m1a");
     const QString firstProblem = caption("mondai");
@@ -533,9 +529,9 @@ TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
 
 TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, 4, 5);
-    random.pushQuestion(0, 1, 2);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, 4, 5);
+    random.addQuestion(0, 1, 2);
     click("Command1");
     clickAnswer(" 2");
     clickAnswer(" 3");
@@ -558,9 +554,9 @@ TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 
 TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFreshGame)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(1, 3, 3);
-    random.pushQuestion(0, 1, 2);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(1, 3, 3);
+    random.addQuestion(0, 1, 2);
     click("Command1");
     fireTicks(timer, 2);
 
@@ -595,9 +591,9 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
 
 TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(1, 4, 5);  // shown while the message is open, in the new format
-    random.pushQuestion(1, -2, 7);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(1, 4, 5);  // shown while the message is open, in the new format
+    random.addQuestion(1, -2, 7);
     click("Command1");
     const QString firstProblem = caption("mondai");
 
@@ -622,9 +618,9 @@ TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 
 TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRestartMessage)
 {
-    random.pushQuestion(0, 2, 3);
+    random.addQuestion(0, 2, 3);
     for (int i = 0; i < 5; ++i) {
-        random.pushQuestion(1, 2, 3);  // questions 2..5 and the new game's first
+        random.addQuestion(1, 2, 3);  // questions 2..5 and the new game's first
     }
     click("Command1");
     messages.whileShowing = [&](const ShownMessage& shown) {
@@ -641,7 +637,7 @@ TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRest
 
 TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
 {
-    random.pushQuestion(0, 2, 3);
+    random.addQuestion(0, 2, 3);
     click("Command1");
     fireTicks(timer, 2);
 
@@ -699,7 +695,7 @@ TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)
         SCOPED_TRACE(c.how);
         open(&sideWindows);
         log.clear();
-        random.pushQuestion(0, 2, 3);
+        random.addQuestion(0, 2, 3);
         click("Command1");
         c.quit(*this);
         EXPECT_THAT(log, ElementsAre("closeAll"));
@@ -714,7 +710,7 @@ TEST_F(Form1Test, FormatMessageIsARealExclamationBoxWithOneOkButton)
 {
     QtMessageBoxes realBoxes;
     open(&sideWindows, &realBoxes);
-    random.pushQuestion(1, 2, 3);
+    random.addQuestion(1, 2, 3);
 
     struct Seen {
         bool found = false;

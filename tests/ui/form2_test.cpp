@@ -1,6 +1,7 @@
 // The help window against its drawn layout, and its back button.
 
 #include "ui/form2.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,15 +15,8 @@
 namespace qelvo {
 namespace {
 
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-QRect pixelRect(int left, int top, int width, int height)
-{
-    return {pixels(left), pixels(top), pixels(width), pixels(height)};
-}
+using test::pixelRect;
+using test::pixels;
 
 // The help window's controls as drawn: position and size in twips, font, colours.
 struct HelpControl {

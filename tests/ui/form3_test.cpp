@@ -1,6 +1,7 @@
 // The ranking window on its own: its controls as drawn, the rows it builds, the name entry and
 // the three ways of closing it, over a ranking file in a temporary folder.
 
+#include "support/pixels.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
@@ -32,11 +33,6 @@ using testing::ElementsAre;
 // The face the windows were drawn with is not installed here; its metric twin stands in.
 const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Prompt3 = QStringLiteral(" 3番です。名前を入力して下さい。");
-
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
 
 // CP932 bytes of a few names, written out by hand.
 constexpr std::string_view Yamada = "\x8E\x52\x93\x63";        // 山田

@@ -3,6 +3,7 @@
 // The files go to $QELVO_SCREENSHOT_DIR when it is set, else to a scratch folder.
 
 #include "ranking/rank_record.h"
+#include "support/pixels.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
@@ -24,18 +25,6 @@
 
 namespace qelvo::test {
 namespace {
-
-testing::AssertionResult looksLike(const QColor& drawn, const char* wanted)
-{
-    const QColor expected(wanted);
-    const int difference = std::max({std::abs(drawn.red() - expected.red()),
-                                     std::abs(drawn.green() - expected.green()),
-                                     std::abs(drawn.blue() - expected.blue())});
-    if (difference <= 8) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like " << wanted;
-}
 
 class Screenshots : public testing::Test {
 protected:

@@ -99,7 +99,7 @@ protected:
     {
         for (int q = 0; q < QuestionsPerGame; ++q) {
             const auto [first, second] = factorsOf(number, q);
-            random.pushQuestion(0, first, second);
+            random.addQuestion(0, first, second);
         }
         QTest::mouseClick(named<QPushButton>(form, QStringLiteral("Command1")), Qt::LeftButton);
         int expectedTotal = 0;

@@ -6,9 +6,8 @@
 #include "game/quiz_game.h"
 #include "shared/run_values.h"
 #include "support/call_log.h"
-#include "support/counting_beeper.h"
 #include "support/fake_message_boxes.h"
-#include "support/scripted_random.h"
+#include "fakes/game_services.h"
 #include "ui/qt_services.h"
 
 namespace qelvo::test {
