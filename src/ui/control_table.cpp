@@ -3,8 +3,8 @@
 #include "ui/layout.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QFontInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

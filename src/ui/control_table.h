@@ -45,12 +45,16 @@ enum class ControlKind {
     Label,
     FittedLabel,  // a label sized to its caption, keeping its top-left corner
     Button,
-    Frame,        // a group box holding other controls
-    Line,         // a thin black horizontal line from (left, top) over `width`
-    TextBox,      // a one-line edit box
+    Frame,    // a group box holding other controls
+    Line,     // a thin black horizontal line from (left, top) over `width`
+    TextBox,  // a one-line edit box
 };
 
-enum class Align { Left, Centre, Right };
+enum class Align {
+    Left,
+    Centre,
+    Right
+};
 
 struct TwipsBox {
     int left = 0;

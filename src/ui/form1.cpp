@@ -39,8 +39,10 @@ constexpr QRgb WindowBack = colours::DarkGreen;
 using enum ControlKind;
 using namespace colours;
 
-// The texts that render() writes at once (the counters, the problem, the total, the format
-// button) start empty here; the game's display state holds their first captions.
+// One control or control array to a row, laid out by hand as in a table. The texts that
+// render() writes at once (the counters, the problem, the total, the format button) start empty
+// here; the game's display state holds their first captions.
+// clang-format off
 const ControlRow Sikiyo = {.name = "sikiyo", .box = {480, 120, 6495, 375}, .points = 15.75,
                            .bold = true, .back = Yellow, .count = QuestionsPerGame, .step = 360};
 const ControlRow Bango = {.name = "bango", .box = {120, 120, 255, 375}, .points = 20.25,
@@ -79,6 +81,7 @@ const ControlRow Helpyo = {.name = "helpyo", .kind = Button, .caption = "説明"
                            .box = {7920, 840, 975, 495}};
 const ControlRow Command5 = {.name = "Command5", .kind = Button, .caption = "終了",
                              .box = {7560, 120, 1335, 615}, .points = 18, .bold = true};
+// clang-format on
 
 // Answer button i sits in block i / 12, row (i % 12) / 2, column i % 2, inside Frame1.
 constexpr std::array<int, 4> AnswerColumnLefts = {360, 1680, 3240, 4440};

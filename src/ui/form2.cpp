@@ -15,15 +15,25 @@ namespace {
 constexpr const char* HelpText1 =
     "　 中学校３年生の「因数分解」を楽しくマスターするゲーム感覚の学習ソフトです。";
 constexpr const char* HelpText2 =
-    "　 「スタート」ボタンをクリックすると，  ｘ  ＋３ｘ－１８のような問題が表示されます。   そこで，（ｘ＋ａ）（ｘ＋ｂ）にあてはまるａ，ｂの値をクリックします。正解かどうかは，上のリストに○×で表示されます。５問解いたら終わりです。";
+    "　 「スタート」ボタンをクリックすると，  ｘ  ＋３ｘ－１８のような問題が表示されます。   "
+    "そこで，（ｘ＋ａ）（ｘ＋ｂ）にあてはまるａ，ｂの値をクリックします。正解かどうかは，上のリスト"
+    "に○×で表示されます。５問解いたら終わりです。";
 constexpr const char* HelpText3 =
-    "　 問題が表示されたら，１０→９→８・・・と点数が下がっていきます。速く正解すると得点は高いです。５問解いたあと，得点の一覧表が表示されます。Ｂｅｓｔ５に入ると，名前が登録できます。その後，「スタート」ボタンをクリックすると再開されます。";
+    "　 "
+    "問題が表示されたら，１０→９→８・・・と点数が下がっていきます。速く正解すると得点は高いです。５"
+    "問解いたあと，得点の一覧表が表示されます。Ｂｅｓｔ５に入ると，名前が登録できます。その後，「ス"
+    "タート」ボタンをクリックすると再開されます。";
 constexpr const char* HelpText4 =
-    "  出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
+    "  "
+    "出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場"
+    "合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      "
+    "これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
 
 using enum ControlKind;
 using namespace colours;
 
+// One control or control array to a row, laid out by hand as in a table.
+// clang-format off
 // Label7 follows Label3 so that it is drawn above it, over the "ｘ" of the example.
 const ControlRow Label2 = {.name = "Label2", .caption = HelpText1, .box = {360, 120, 5550, 1095},
                            .points = 18, .bold = true, .back = Cyan, .text = Red, .wrap = true};
@@ -40,6 +50,7 @@ const ControlRow Label6 = {.name = "Label6", .caption = HelpText4,
                            .wrap = true};
 const ControlRow Command1 = {.name = "Command1", .kind = Button, .caption = "戻る",
                              .box = {4680, 6480, 1095, 540}, .points = 12};
+// clang-format on
 
 constexpr QRgb WindowBack = Blue;
 constexpr int ClientWidth = 6090;

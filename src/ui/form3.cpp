@@ -32,6 +32,8 @@ constexpr int RowStep = 450;
 using enum ControlKind;
 using namespace colours;
 
+// One control or control array to a row, laid out by hand as in a table.
+// clang-format off
 // The rows below the first of each list are made as copies of it each time the window loads,
 // which is each time it is made.
 const ControlRow Label1 = {.name = "Label1", .kind = FittedLabel, .caption = "成績一覧",
@@ -107,6 +109,7 @@ private:
         return fromCp932(toCp932(utf8, NameFieldSize)) == utf8;
     }
 };
+// clang-format on
 
 }  // namespace
 
@@ -266,8 +269,7 @@ void Form3::fillPersonalBest()
         if (place > 0) {
             jyun1_[place]->setText(toQString(NumberText(static_cast<int>(place) + 1)));
         }
-        const int score =
-            listed ? run_.PersonalBest[static_cast<std::size_t>(format)][place] : 0;
+        const int score = listed ? run_.PersonalBest[static_cast<std::size_t>(format)][place] : 0;
         jikan1_[place]->setText(toQString(PlainNumber(score)));
     }
 }

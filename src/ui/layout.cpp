@@ -118,10 +118,10 @@ void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips)
     const QSize size = window->frameGeometry().size();
     const QPoint stored = screen->geometry().topLeft() + QPoint(px(leftTwips), px(topTwips));
     // When the window is larger than the area its top-left corner stays visible.
-    const int left = std::max(available.left(),
-                              std::min(stored.x(), available.right() + 1 - size.width()));
-    const int top = std::max(available.top(),
-                             std::min(stored.y(), available.bottom() + 1 - size.height()));
+    const int left =
+        std::max(available.left(), std::min(stored.x(), available.right() + 1 - size.width()));
+    const int top =
+        std::max(available.top(), std::min(stored.y(), available.bottom() + 1 - size.height()));
     window->move(left, top);
 }
 

@@ -31,8 +31,8 @@ protected:
     // The draws of a format-0 question whose factor values are u and w.
     void script(int u, int w)
     {
-        random.add({magnitudeDraw(std::abs(u)), signDraw(u), magnitudeDraw(std::abs(w)),
-                    signDraw(w)});
+        random.add(
+            {magnitudeDraw(std::abs(u)), signDraw(u), magnitudeDraw(std::abs(w)), signDraw(w)});
     }
 
     // Index of the visible slot showing value; occurrence picks among equal captions.

@@ -15,6 +15,8 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -22,8 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -64,7 +64,10 @@ protected:
         return *form;
     }
 
-    QString rankingText(const QString& name) const { return named<QLabel>(ranking(), name)->text(); }
+    QString rankingText(const QString& name) const
+    {
+        return named<QLabel>(ranking(), name)->text();
+    }
 
     // Acts inside the modal result window once it has opened.
     void showResult(std::int16_t score, const std::function<void()>& act)
@@ -155,9 +158,8 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
     QPointer<Form3> list = &ranking();
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
-        showResult(15, [&] {
-            QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
-        });
+        showResult(15,
+                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
         // Whatever was left for deletion goes now, while the question is still open.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -202,8 +204,10 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
         std::function<void(Form3&)> close;
     } cases[] = {
         {"close control", [](Form3& form) { form.close(); }},
-        {"back button", [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton); }},
-        {"clear confirmed", [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); }},
+        {"back button",
+         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton); }},
+        {"clear confirmed",
+         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); }},
         {"program end", [this](Form3&) { windows.closeAll(); }},
     };
     boxes.confirmAnswer = true;
@@ -229,9 +233,8 @@ TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndOutlivesTheQuest
     QObject::connect(list, &QDialog::finished, [&] { ++closings; });
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
-        showResult(15, [&] {
-            QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
-        });
+        showResult(15,
+                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(list.isNull()) << "deleted while its question is still open";
     };

@@ -3,20 +3,20 @@
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
 
 #include "game/quiz_game.h"
-#include "support/pixels.h"
 #include "support/fake_side_windows.h"
 #include "support/game_rig.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,7 +85,8 @@ TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
     fireTicks(timer, 3);
     clickAnswer("-4");
     const QImage question = save(QStringLiteral("main.png"));
-    EXPECT_FALSE(looksLike(clientPixel(question, 240, 276), QColor("#FF8000"))) << "first answer button";
+    EXPECT_FALSE(looksLike(clientPixel(question, 240, 276), QColor("#FF8000")))
+        << "first answer button";
 
     clickAnswer(" 1");
     clickAnswer(" 1");

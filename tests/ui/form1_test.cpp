@@ -3,13 +3,15 @@
 
 #include "game/quiz_game.h"
 #include "shared/texts.h"
-#include "support/pixels.h"
 #include "support/fake_side_windows.h"
 #include "support/game_rig.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -22,8 +24,6 @@
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -60,8 +60,8 @@ public:
     void open(SideWindows* side, MessageBoxes* boxes = nullptr)
     {
         form.reset();  // one window per game: the old one lets go of the game first
-        form = std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages,
-                                       *side);
+        form =
+            std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages, *side);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -149,21 +149,48 @@ std::vector<ExpectedControl> expectedControls()
     };
     for (int i = 0; i < 5; ++i) {
         const int top = 120 + 360 * i;
-        rows.push_back({QStringLiteral("sikiyo_%1").arg(i), 480, top, 6495, 375, "", 15.75, true,
-                        false, "#FFFF00", {}});
+        rows.push_back({QStringLiteral("sikiyo_%1").arg(i),
+                        480,
+                        top,
+                        6495,
+                        375,
+                        "",
+                        15.75,
+                        true,
+                        false,
+                        "#FFFF00",
+                        {}});
         rows.push_back({QStringLiteral("bango_%1").arg(i), 120, top, 255, 375,
                         QString::number(i + 1), 20.25, true, false, "#000080", "#FFFFFF"});
-        rows.push_back({QStringLiteral("nijyo2_%1").arg(i), 950, top, 255, 255, "2", 9.75, true,
-                        false, "#FFFF00", {}});
+        rows.push_back({QStringLiteral("nijyo2_%1").arg(i),
+                        950,
+                        top,
+                        255,
+                        255,
+                        "2",
+                        9.75,
+                        true,
+                        false,
+                        "#FFFF00",
+                        {}});
     }
     // Corners of both blocks of answer buttons, inside the frame; none has a font of its own.
     const struct {
         int index, left, top;
-    } answers[] = {{0, 360, 600},   {1, 1680, 600},  {2, 360, 1080},  {11, 1680, 3000},
+    } answers[] = {{0, 360, 600},   {1, 1680, 600},  {2, 360, 1080},   {11, 1680, 3000},
                    {12, 3240, 600}, {13, 4440, 600}, {22, 3240, 3000}, {23, 4440, 3000}};
     for (const auto& answer : answers) {
-        rows.push_back({QStringLiteral("kotae_%1").arg(answer.index), answer.left, answer.top,
-                        1095, 375, "", 13.5, false, false, {}, {}});
+        rows.push_back({QStringLiteral("kotae_%1").arg(answer.index),
+                        answer.left,
+                        answer.top,
+                        1095,
+                        375,
+                        "",
+                        13.5,
+                        false,
+                        false,
+                        {},
+                        {}});
     }
     return rows;
 }
@@ -218,7 +245,8 @@ TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
     EXPECT_TRUE(isAbove("Label2", "Label1"));
     EXPECT_TRUE(isAbove("nijyo", "mondai"));
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(isAbove(QStringLiteral("nijyo2_%1").arg(i), QStringLiteral("sikiyo_%1").arg(i)));
+        EXPECT_TRUE(
+            isAbove(QStringLiteral("nijyo2_%1").arg(i), QStringLiteral("sikiyo_%1").arg(i)));
     }
 }
 
@@ -308,7 +336,10 @@ TEST_F(Form1Test, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
     for (int i = 0; i < AnswerSlotCount; ++i) {
         expected << QStringLiteral("kotae_%1").arg(i);
     }
-    expected << "tokutenyo" << "Command3" << "helpyo" << "Command5";
+    expected << "tokutenyo"
+             << "Command3"
+             << "helpyo"
+             << "Command5";
     EXPECT_EQ(order, expected);
 }
 
@@ -347,13 +378,15 @@ TEST_F(Form1Test, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
         }
         menus.push_back(shown);
     }
-    EXPECT_EQ(menus, (std::vector<Menu>{
-                         {"m1", "ゲーム",
-                          {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"},
-                           {"m1d", "終了"}}},
-                         {"m4", "出題形式", {{"en_0", "(x+a)(x+b)"}, {"en_1", "すべて"}}},
-                         {"m5", "ヘルプ", {{"m5c", "説明"}}},
-                     }));
+    EXPECT_EQ(
+        menus,
+        (std::vector<Menu>{
+            {"m1",
+             "ゲーム",
+             {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"}, {"m1d", "終了"}}},
+            {"m4", "出題形式", {{"en_0", "(x+a)(x+b)"}, {"en_1", "すべて"}}},
+            {"m5", "ヘルプ", {{"m5c", "説明"}}},
+        }));
 
     auto* en0 = control<QAction>("en_0");
     auto* en1 = control<QAction>("en_1");
@@ -570,7 +603,8 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Inform);
     EXPECT_EQ(messages.shown[0].title, "式の形の変更");
-    EXPECT_EQ(messages.shown[0].text, "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
+    EXPECT_EQ(messages.shown[0].text,
+              "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
     EXPECT_EQ(run.CurrentFormat, 1);
     EXPECT_EQ(caption("monbang"), "第 1問");
     EXPECT_EQ(caption("tokuten"), "10");
@@ -607,7 +641,8 @@ TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
     trigger("en_1");
 
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
+    EXPECT_EQ(messages.shown[0].text,
+              "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
     EXPECT_EQ(caption("Command3"), "出題：すべて");
     EXPECT_TRUE(control<QAction>("en_1")->isChecked());
     EXPECT_FALSE(control<QAction>("en_0")->isChecked());

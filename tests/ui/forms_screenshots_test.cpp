@@ -3,14 +3,15 @@
 // The files go to $QELVO_SCREENSHOT_DIR when it is set, else to a scratch folder.
 
 #include "ranking/rank_record.h"
-#include "support/pixels.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,8 +48,8 @@ protected:
 TEST_F(Screenshots, RankingWindowWithAResultAtRankThree)
 {
     TempRankFile file;
-    const RankEntry listed[] = {{"さくら", 46}, {"たける", 38}, {"みどり", 21}, {"ゆう", 12},
-                                {"けん", 5}};
+    const RankEntry listed[] = {
+        {"さくら", 46}, {"たける", 38}, {"みどり", 21}, {"ゆう", 12}, {"けん", 5}};
     QByteArray records;
     for (const RankEntry& entry : listed) {
         const RecordBytes bytes = encodeRecord(entry);

@@ -13,11 +13,11 @@
 #include "ui/form3.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -46,7 +46,11 @@ constexpr int TicksToTimeOut = CountdownStart + 1;
 constexpr std::array<std::pair<int, int>, 7> Factors = {
     {{2, 3}, {-1, 6}, {8, 9}, {-4, -7}, {5, -6}, {1, -2}, {9, -3}}};
 
-enum class Move { Right, Wrong, TimeOut };
+enum class Move {
+    Right,
+    Wrong,
+    TimeOut
+};
 
 // Every game has wrong answers; some have a time-out inside, and some end by one.
 Move moveFor(int game, int question)
@@ -223,9 +227,9 @@ TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
     const MemoryUse last = memoryUse();
     const long residentGrowthKb = last.residentKb - first.residentKb;
     const long heapGrowthKb = last.liveHeapKb - first.liveHeapKb;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
     std::cout << "soak: " << GameCount << " games in " << seconds << " s; VmRSS after the first "
               << first.residentKb << " kB, growth to the last " << residentGrowthKb << " kB";
     if (first.liveHeapKb > 0) {

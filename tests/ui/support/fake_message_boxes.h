@@ -14,7 +14,10 @@
 namespace qelvo::test {
 
 struct ShownMessage {
-    enum class Kind { Inform, Confirm };
+    enum class Kind {
+        Inform,
+        Confirm
+    };
     Kind kind;
     QString title;
     QString text;

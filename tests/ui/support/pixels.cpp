@@ -18,14 +18,14 @@ QRect pixelRect(int left, int top, int width, int height)
 
 testing::AssertionResult looksLike(const QColor& drawn, const QColor& wanted)
 {
-    const int difference = std::max({std::abs(drawn.red() - wanted.red()),
-                                     std::abs(drawn.green() - wanted.green()),
-                                     std::abs(drawn.blue() - wanted.blue())});
+    const int difference =
+        std::max({std::abs(drawn.red() - wanted.red()), std::abs(drawn.green() - wanted.green()),
+                  std::abs(drawn.blue() - wanted.blue())});
     if (difference <= 8) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like "
-                                       << wanted.name().toStdString();
+    return testing::AssertionFailure()
+           << drawn.name().toStdString() << " is not like " << wanted.name().toStdString();
 }
 
 }  // namespace qelvo::test

@@ -3,9 +3,9 @@
 // The layout's twips in pixels, reckoned apart from the product's own conversion, and colours
 // compared as a style draws them.
 
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QRect>
-#include <gtest/gtest.h>
 
 namespace qelvo::test {
 
