@@ -50,11 +50,7 @@ enum class ControlKind {
     TextBox,  // a one-line edit box
 };
 
-enum class Align {
-    Left,
-    Centre,
-    Right
-};
+enum class Align { Left, Centre, Right };
 
 struct TwipsBox {
     int left = 0;

@@ -46,11 +46,7 @@ constexpr int TicksToTimeOut = CountdownStart + 1;
 constexpr std::array<std::pair<int, int>, 7> Factors = {
     {{2, 3}, {-1, 6}, {8, 9}, {-4, -7}, {5, -6}, {1, -2}, {9, -3}}};
 
-enum class Move {
-    Right,
-    Wrong,
-    TimeOut
-};
+enum class Move { Right, Wrong, TimeOut };
 
 // Every game has wrong answers; some have a time-out inside, and some end by one.
 Move moveFor(int game, int question)

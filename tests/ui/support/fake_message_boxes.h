@@ -14,10 +14,7 @@
 namespace qelvo::test {
 
 struct ShownMessage {
-    enum class Kind {
-        Inform,
-        Confirm
-    };
+    enum class Kind { Inform, Confirm };
     Kind kind;
     QString title;
     QString text;
