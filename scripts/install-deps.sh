@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   # Qt 6 Widgets and Test, platform plugins, Japanese translations of Qt's own dialogs
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   # tests

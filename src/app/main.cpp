@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     qelvo::QuizGame game(run, random, timer, beeper);
 
     qelvo::ChildWindows sideWindows(run, messages, rankFileLocation);
-    qelvo::Form1 form(game, run, timer, messages, &sideWindows);
+    qelvo::Form1 form(game, run, timer, messages, sideWindows);
     sideWindows.setMainWindow(&form);
     form.show();
     return QApplication::exec();

@@ -69,8 +69,8 @@ Question draw(QuestionFormat format, RandomSource& random)
             question.signB = static_cast<std::int16_t>(-question.signA);
         }
     }
-    question.coefficient = static_cast<std::int16_t>(question.signB * question.b +
-                                                     question.signA * question.a);
+    question.coefficient =
+        static_cast<std::int16_t>(question.signB * question.b + question.signA * question.a);
     question.constant =
         static_cast<std::int16_t>(question.b * question.a * question.signA * question.signB);
     return question;

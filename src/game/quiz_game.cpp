@@ -42,7 +42,7 @@ void QuizGame::setGameEndedHandler(GameEndedHandler handler)
 // The random source seeds itself when it is made, so nothing here touches the clock.
 void QuizGame::initialize()
 {
-    haltCountdown();
+    stopCountdown();
     display_.problemExponentShown = false;
     for (ResultRow& row : display_.rows) {
         row.exponentShown = false;
@@ -57,16 +57,12 @@ void QuizGame::start()
     for (ResultRow& row : display_.rows) {
         row = ResultRow{};
     }
-    QuestionNumber_ = 0;
-    Total_ = 0;
-    display_.totalText = NumberText(Total_);
+    questionNumber_ = 0;
+    total_ = 0;
+    format_ = run_.CurrentFormat;
+    display_.totalText = NumberText(total_);
     finished_ = false;
     nextQuestion();
-}
-
-void QuizGame::stopTimer()
-{
-    haltCountdown();
 }
 
 void QuizGame::tick()
@@ -76,15 +72,15 @@ void QuizGame::tick()
     if (!display_.timerRunning) {
         return;
     }
-    --Countdown_;
-    if (Countdown_ != -1) {
-        display_.countdownText = NumberText(Countdown_);
+    --countdown_;
+    if (countdown_ != -1) {
+        display_.countdownText = NumberText(countdown_);
         return;
     }
-    const std::size_t index = static_cast<std::size_t>(QuestionNumber_ - 1);
+    const std::size_t index = static_cast<std::size_t>(questionNumber_ - 1);
     writeRow(problemTexts_[index] + std::string(TimeOutTail));
     beeper_.beep();
-    haltCountdown();
+    stopCountdown();
     finishQuestion(false);
 }
 
@@ -94,13 +90,13 @@ void QuizGame::answerClicked(int button)
         return;
     }
     AnswerSlot& slot = display_.slots[static_cast<std::size_t>(button)];
-    if (++ClickCount_ == 1) {
+    if (++clickCount_ == 1) {
         slot.underlined = true;
-        FirstIndex_ = static_cast<std::int16_t>(button);
+        firstIndex_ = static_cast<std::int16_t>(button);
         return;
     }
-    ClickCount_ = 0;
-    if (button == FirstIndex_) {
+    clickCount_ = 0;
+    if (button == firstIndex_) {
         slot.underlined = false;  // the first choice is taken back
         return;
     }
@@ -119,34 +115,34 @@ bool QuizGame::acceptsClickOn(int button) const
 
 void QuizGame::judge(int secondButton)
 {
-    const int first = display_.slots[static_cast<std::size_t>(FirstIndex_)].value;
+    const int first = display_.slots[static_cast<std::size_t>(firstIndex_)].value;
     const int second = display_.slots[static_cast<std::size_t>(secondButton)].value;
     const bool correct =
         first + second == question_.coefficient && first * second == question_.constant;
 
-    const std::size_t index = static_cast<std::size_t>(QuestionNumber_ - 1);
+    const std::size_t index = static_cast<std::size_t>(questionNumber_ - 1);
     std::string line = problemTexts_[index] + "  =  " + factorText(first) + factorText(second) +
                        "      " + std::string(correct ? RightMark : WrongMark);
     writeRow(std::move(line));
     if (correct) {
-        Total_ = static_cast<std::int16_t>(Total_ + Countdown_);
-        display_.totalText = NumberText(Total_);
+        total_ = static_cast<std::int16_t>(total_ + countdown_);
+        display_.totalText = NumberText(total_);
     }
-    haltCountdown();
+    stopCountdown();
     beeper_.beep();
     finishQuestion(true);
 }
 
 void QuizGame::writeRow(std::string text)
 {
-    ResultRow& row = display_.rows[static_cast<std::size_t>(QuestionNumber_ - 1)];
+    ResultRow& row = display_.rows[static_cast<std::size_t>(questionNumber_ - 1)];
     row.exponentShown = true;
     row.text = std::move(text);
 }
 
 void QuizGame::finishQuestion(bool byAnswer)
 {
-    if (QuestionNumber_ == QuestionsPerGame) {
+    if (questionNumber_ == QuestionsPerGame) {
         endGame(byAnswer);
     } else {
         nextQuestion();
@@ -158,17 +154,17 @@ void QuizGame::nextQuestion()
     for (AnswerSlot& slot : display_.slots) {
         slot = AnswerSlot{};
     }
-    ClickCount_ = 0;
-    Countdown_ = CountdownStart;
-    display_.countdownText = NumberText(Countdown_).substr(1);  // "10" without its blank
+    clickCount_ = 0;
+    countdown_ = CountdownStart;
+    display_.countdownText = NumberText(countdown_).substr(1);  // "10" without its blank
     startCountdown();
-    ++QuestionNumber_;
-    display_.questionNumberText = questionNumberText(QuestionNumber_);
+    ++questionNumber_;
+    display_.questionNumberText = questionNumberText(questionNumber_);
     question_ = draw(run_.CurrentFormat, random_);
     showAnswerValues();
 
     std::string text = problemText(question_);
-    problemTexts_[static_cast<std::size_t>(QuestionNumber_ - 1)] = text;
+    problemTexts_[static_cast<std::size_t>(questionNumber_ - 1)] = text;
     display_.problemExponentShown = true;
     display_.problemText = std::move(text);
 }
@@ -188,10 +184,10 @@ void QuizGame::showAnswerValues()
 void QuizGame::endGame(bool byAnswer)
 {
     finished_ = true;
-    run_.FinalScore = Total_;
+    run_.FinalScore = total_;
     run_.NotRanked = false;
     if (gameEnded_) {
-        gameEnded_(GameEnded{Total_, byAnswer});
+        gameEnded_(GameEnded{total_, byAnswer, format_});
     }
 }
 
@@ -201,7 +197,7 @@ void QuizGame::startCountdown()
     display_.timerRunning = true;
 }
 
-void QuizGame::haltCountdown()
+void QuizGame::stopCountdown()
 {
     timer_.stop();
     display_.timerRunning = false;

@@ -43,6 +43,8 @@ struct DisplayState {
 struct GameEnded {
     std::int16_t finalScore = 0;
     bool byAnswer = false;
+    // The format the game was started in.
+    QuestionFormat format = 0;
 };
 
 class QuizGame {
@@ -60,13 +62,13 @@ public:
 
     const DisplayState& display() const { return display_; }
     const Question& question() const { return question_; }
-    std::int16_t questionNumber() const { return QuestionNumber_; }
-    std::int16_t countdown() const { return Countdown_; }
-    std::int16_t total() const { return Total_; }
+    std::int16_t questionNumber() const { return questionNumber_; }
+    std::int16_t countdown() const { return countdown_; }
+    std::int16_t total() const { return total_; }
     bool finished() const { return finished_; }
 
     // Stops the countdown without a judgement, e.g. before a format change by the button.
-    void stopTimer();
+    void stopCountdown();
 
 private:
     void nextQuestion();
@@ -76,7 +78,6 @@ private:
     void finishQuestion(bool byAnswer);
     void endGame(bool byAnswer);
     void startCountdown();
-    void haltCountdown();
     bool acceptsClickOn(int button) const;
 
     RunValues& run_;
@@ -85,13 +86,14 @@ private:
     Beeper& beeper_;
     GameEndedHandler gameEnded_;
 
-    std::int16_t QuestionNumber_ = 0;
-    std::int16_t Countdown_ = 0;
-    std::int16_t Total_ = 0;
+    std::int16_t questionNumber_ = 0;
+    std::int16_t countdown_ = 0;
+    std::int16_t total_ = 0;
+    QuestionFormat format_ = 0;
     Question question_;
     std::array<std::string, QuestionsPerGame> problemTexts_;
-    std::int16_t ClickCount_ = 0;
-    std::int16_t FirstIndex_ = 0;
+    std::int16_t clickCount_ = 0;
+    std::int16_t firstIndex_ = 0;
     bool finished_ = false;
     DisplayState display_;
 };

@@ -12,12 +12,6 @@ ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator 
 {
 }
 
-ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes,
-                           std::optional<std::filesystem::path> rankFile)
-    : ChildWindows(run, boxes, [rankFile = std::move(rankFile)] { return rankFile; })
-{
-}
-
 ChildWindows::~ChildWindows()
 {
     delete ranking_.data();
@@ -60,16 +54,6 @@ void ChildWindows::closeAll()
         help_->close();
     }
     closeRanking();
-}
-
-Form2* ChildWindows::helpWindow() const
-{
-    return help_.get();
-}
-
-Form3* ChildWindows::rankingWindow() const
-{
-    return ranking_.data();
 }
 
 bool ChildWindows::rankingOpen() const

@@ -28,8 +28,6 @@ public:
     // The ranking file is looked for at each opening of the ranking window, so starting the
     // program touches no disk.
     ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile);
-    // A ranking file at a place known beforehand.
-    ChildWindows(RunValues& run, MessageBoxes& boxes, std::optional<std::filesystem::path> rankFile);
     ~ChildWindows() override;
     ChildWindows(const ChildWindows&) = delete;
     ChildWindows& operator=(const ChildWindows&) = delete;
@@ -42,10 +40,6 @@ public:
     void showList() override;
     void showResult() override;
     void closeAll() override;
-
-    // The windows currently made (null when not), so tests and tools can reach them.
-    Form2* helpWindow() const;
-    Form3* rankingWindow() const;
 
 private:
     bool rankingOpen() const;

@@ -3,9 +3,11 @@
 #include "ui/layout.h"
 
 #include <QColor>
-#include <QFrame>
-#include <QLabel>
 #include <QFontInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -17,11 +19,6 @@
 namespace qelvo {
 
 namespace {
-
-QRect pixelRect(const TwipsBox& box)
-{
-    return twipsRect(box.left, box.top, box.width, box.height);
-}
 
 Qt::Alignment alignment(Align align)
 {
@@ -83,69 +80,104 @@ private:
     }
 };
 
-void setOwnFont(QWidget* widget, double points, bool bold)
+QLabel* makeLabel(const ControlRow& row, const QString& caption, QWidget* parent)
 {
-    if (points > 0) {
-        widget->setFont(uiFont(points, bold));
-    }
-}
-
-}  // namespace
-
-QLabel* addLabel(QWidget* parent, const LabelRow& row)
-{
-    const QString caption = QString::fromUtf8(row.caption);
     auto* label = row.wrap ? new WrappedLabel(caption, parent) : new QLabel(caption, parent);
-    label->setObjectName(QString::fromUtf8(row.name));
-    label->setGeometry(pixelRect(row.box));
-    setOwnFont(label, row.points, row.bold);
-    if (row.back != NoColour) {
-        setColours(label, QColor::fromRgb(row.back),
-                   row.text != NoColour ? QColor::fromRgb(row.text) : QColor());
-    }
     label->setAlignment(alignment(row.align));
     label->setWordWrap(row.wrap);
-    if (row.fitToText) {
-        fitToText(label);
-    }
     return label;
 }
 
-QPushButton* addButton(QWidget* parent, const ButtonRow& row)
-{
-    auto* button = new QPushButton(QString::fromUtf8(row.caption), parent);
-    button->setObjectName(QString::fromUtf8(row.name));
-    button->setGeometry(pixelRect(row.box));
-    setOwnFont(button, row.points, false);
-    return button;
-}
-
-QFrame* addHorizontalLine(QWidget* parent, const char* name, int left, int y, int right)
+QFrame* makeLine(QWidget* parent)
 {
     auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromUtf8(name));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     line->setPalette(palette);
-    line->setGeometry(px(left), px(y), px(right) - px(left) + 1, 1);
     return line;
 }
 
-QLabel* copyLabel(const QLabel* first, const char* base, int index, int offsetPx)
+QWidget* makeWidget(const ControlRow& row, const QString& caption, QWidget* parent,
+                    QWidget* textBox)
 {
-    auto* label = new QLabel(first->parentWidget());
-    label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromUtf8(base)).arg(index));
-    label->setFont(first->font());
-    label->setPalette(first->palette());
-    label->setAutoFillBackground(first->autoFillBackground());
-    label->setAlignment(first->alignment());
-    label->setWordWrap(first->wordWrap());
-    label->setGeometry(first->geometry().translated(0, offsetPx));
-    label->show();
-    return label;
+    switch (row.kind) {
+    case ControlKind::Label:
+    case ControlKind::FittedLabel:
+        return makeLabel(row, caption, parent);
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Line:
+        return makeLine(parent);
+    case ControlKind::TextBox:
+        return textBox != nullptr ? textBox : new QLineEdit(parent);
+    }
+    return nullptr;
 }
+
+QString caption(const ControlRow& row, int index)
+{
+    return row.numbered ? QString::number(index + 1) : QString::fromUtf8(row.caption);
+}
+
+QString objectName(const ControlRow& row, int index)
+{
+    const QString name = QString::fromUtf8(row.name);
+    return row.count == 1 ? name : QStringLiteral("%1_%2").arg(name).arg(index);
+}
+
+QRect geometry(const ControlRow& row, int index)
+{
+    const TwipsBox& box = row.box;
+    const int top = box.top + row.step * index;
+    if (row.kind == ControlKind::Line) {
+        return {px(box.left), px(top), px(box.left + box.width) - px(box.left) + 1, 1};
+    }
+    return twipsRect(box.left, top, box.width, box.height);
+}
+
+void setRowColours(QWidget* widget, const ControlRow& row)
+{
+    if (!row.back) {
+        return;
+    }
+    setColours(widget, QColor::fromRgb(*row.back),
+               row.text ? QColor::fromRgb(*row.text) : QColor());
+    if (row.raised) {
+        // An exponent has the background of the text it sits on. Left unpainted, it cannot
+        // hide that text's next sign where the face draws blanks narrower than the layout's.
+        widget->setAutoFillBackground(false);
+    }
+}
+
+}  // namespace
+
+QWidget* addControl(QWidget* parent, const ControlRow& row, int index, QWidget* textBox)
+{
+    QWidget* widget = makeWidget(row, caption(row, index), parent, textBox);
+    widget->setObjectName(objectName(row, index));
+    widget->setGeometry(geometry(row, index));
+    if (row.points > 0) {
+        widget->setFont(uiFont(row.points, row.bold, row.italic));
+    }
+    setRowColours(widget, row);
+    if (row.kind == ControlKind::FittedLabel) {
+        fitToText(static_cast<QLabel*>(widget));
+    }
+    return widget;
+}
+
+namespace detail {
+
+void wrongRow(const ControlRow& row)
+{
+    qFatal("control row %s does not make the controls bound to it", row.name);
+}
+
+}  // namespace detail
 
 }  // namespace qelvo

@@ -17,9 +17,8 @@ namespace {
 
 // Proportional Gothic faces first: they share the widths the layout was drawn with.
 const QStringList JapaneseFaces = {
-    QStringLiteral("IPAPGothic"),       QStringLiteral("VL PGothic"),
-    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
-    QStringLiteral("VL Gothic"),        QStringLiteral("TakaoPGothic"),
+    QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
+    QStringLiteral("IPAGothic"),  QStringLiteral("VL Gothic"),  QStringLiteral("TakaoPGothic"),
 };
 
 // The point size of the system's Japanese UI face on the desktops the layout was drawn for.
@@ -32,8 +31,8 @@ void installJapaneseFace()
     // Asking for an installed family directly spares Qt a search through fontconfig's
     // substitutes for every size and weight the windows use, a sixth of the start-up's work.
     if (!QFontDatabase::hasFamily(UiFontFamily)) {
-        const auto installed = std::find_if(JapaneseFaces.begin(), JapaneseFaces.end(),
-                                            &QFontDatabase::hasFamily);
+        const auto installed =
+            std::find_if(JapaneseFaces.begin(), JapaneseFaces.end(), &QFontDatabase::hasFamily);
         if (installed != JapaneseFaces.end()) {
             setUiFaceFamily(*installed);
         }

@@ -1,12 +1,12 @@
 #include "ui/form1.h"
 
 #include "shared/texts.h"
+#include "ui/control_table.h"
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 #include "ui/side_windows.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -34,45 +34,53 @@ constexpr int ClientHeightTwips = 7155;
 constexpr int StoredLeftTwips = 495;
 constexpr int StoredTopTwips = 1005;
 constexpr double WindowPointSize = 13.5;
-constexpr int NoColour = -1;
-const QColor WindowBack(0x00, 0x80, 0x00);
+constexpr QRgb WindowBack = colours::DarkGreen;
 
-enum class Kind { Label, FittedLabel, Button, Frame };
+using enum ControlKind;
+using namespace colours;
 
-// One control, or one control array whose elements stand `step` twips below each other.
-// Arrays are named name_i; "%1" in an array's caption is the element's number from 1.
-struct ControlRow {
-    const char* name;
-    Kind kind;
-    const char* caption;
-    int left, top, width, height;  // twips
-    double points;                 // 0: the window's own face
-    bool bold, italic;
-    int back, text;                // 0xRRGGBB or NoColour
-    bool raised;                   // an exponent, drawn above the text it belongs to
-    int count = 1;
-    int step = 0;
-};
-
+// One control or control array to a row, laid out by hand as in a table. The texts that
+// render() writes at once (the counters, the problem, the total, the format button) start empty
+// here; the game's display state holds their first captions.
 // clang-format off
-const ControlRow ControlTable[] = {
-    {"sikiyo",    Kind::Label,       "",                          480,  120, 6495,  375, 15.75, true,  false, 0xFFFF00, NoColour, false, QuestionsPerGame, 360},
-    {"bango",     Kind::Label,       "%1",                        120,  120,  255,  375, 20.25, true,  false, 0x000080, 0xFFFFFF, false, QuestionsPerGame, 360},
-    {"nijyo2",    Kind::Label,       "2",                         950,  120,  255,  255,  9.75, true,  false, 0xFFFF00, NoColour, true,  QuestionsPerGame, 360},
-    {"tokuten",   Kind::Label,       "点",                        120, 2040, 2655, 2415, 120,   true,  false, 0x004000, 0x00FF00, false},
-    {"Label1",    Kind::Label,       "  x +(a+b)x+ab=(x+a)(x+b)", 3000, 2040, 5775,  495, 24,    true,  true,  0xC00000, 0x00FF00, false},
-    {"Label2",    Kind::Label,       "2",                        3600, 2040,  135,  255, 12,    true,  false, 0xC00000, 0x00FF00, true},
-    {"monbang",   Kind::FittedLabel, "番  号",                   3000, 2640, 1215,  435, 21.75, true,  false, 0xFF0000, 0x0000FF, false},
-    {"mondai",    Kind::Label,       "問題の表示欄！",           4560, 2640, 4215,  615, 27.75, true,  false, 0x0000FF, 0xFFFFFF, false},
-    {"nijyo",     Kind::FittedLabel, "2",                        5160, 2640,  180,  285, 14.25, true,  false, 0x0000FF, 0xFFFFFF, true},
-    // A control array of one element, hence its index.
-    {"Frame1_0",  Kind::Frame,       "ａ，ｂの値は？",           3000, 3360, 5775, 3615, 20.25, true,  false, 0xFF8000, 0x0000C0, false},
-    {"Command1",  Kind::Button,      "スタート",                  120, 4560, 1935,  735, 21.75, true,  false, NoColour, NoColour, false},
-    {"tokutenyo", Kind::Button,      "得点",                      120, 5640, 2655, 1335, 48,    false, false, NoColour, NoColour, false},
-    {"Command3",  Kind::Button,      "出題形式",                 7080, 1440, 1815,  495, 12,    false, false, NoColour, NoColour, false},
-    {"helpyo",    Kind::Button,      "説明",                     7920,  840,  975,  495, 0,     false, false, NoColour, NoColour, false},
-    {"Command5",  Kind::Button,      "終了",                     7560,  120, 1335,  615, 18,    true,  false, NoColour, NoColour, false},
-};
+const ControlRow Sikiyo = {.name = "sikiyo", .box = {480, 120, 6495, 375}, .points = 15.75,
+                           .bold = true, .back = Yellow, .count = QuestionsPerGame, .step = 360};
+const ControlRow Bango = {.name = "bango", .box = {120, 120, 255, 375}, .points = 20.25,
+                          .bold = true, .back = Navy, .text = White,
+                          .count = QuestionsPerGame, .step = 360, .numbered = true};
+const ControlRow Nijyo2 = {.name = "nijyo2", .caption = "2", .box = {950, 120, 255, 255},
+                           .points = 9.75, .bold = true, .back = Yellow, .raised = true,
+                           .count = QuestionsPerGame, .step = 360};
+const ControlRow Tokuten = {.name = "tokuten", .box = {120, 2040, 2655, 2415}, .points = 120,
+                            .bold = true, .back = DeepGreen, .text = Green};
+const ControlRow Label1 = {.name = "Label1", .caption = "  x +(a+b)x+ab=(x+a)(x+b)",
+                           .box = {3000, 2040, 5775, 495}, .points = 24, .bold = true,
+                           .italic = true, .back = DarkRed, .text = Green};
+const ControlRow Label2 = {.name = "Label2", .caption = "2", .box = {3600, 2040, 135, 255},
+                           .points = 12, .bold = true, .back = DarkRed, .text = Green,
+                           .raised = true};
+const ControlRow Monbang = {.name = "monbang", .kind = FittedLabel,
+                            .box = {3000, 2640, 1215, 435}, .points = 21.75, .bold = true,
+                            .back = Red, .text = Blue};
+const ControlRow Mondai = {.name = "mondai", .box = {4560, 2640, 4215, 615}, .points = 27.75,
+                           .bold = true, .back = Blue, .text = White};
+const ControlRow Nijyo = {.name = "nijyo", .kind = FittedLabel, .caption = "2",
+                          .box = {5160, 2640, 180, 285}, .points = 14.25, .bold = true,
+                          .back = Blue, .text = White, .raised = true};
+// A control array of one element, hence its index.
+const ControlRow Frame1 = {.name = "Frame1_0", .kind = Frame, .caption = "ａ，ｂの値は？",
+                           .box = {3000, 3360, 5775, 3615}, .points = 20.25, .bold = true,
+                           .back = Orange, .text = DarkBlue};
+const ControlRow Command1 = {.name = "Command1", .kind = Button, .caption = "スタート",
+                             .box = {120, 4560, 1935, 735}, .points = 21.75, .bold = true};
+const ControlRow Tokutenyo = {.name = "tokutenyo", .kind = Button,
+                              .box = {120, 5640, 2655, 1335}, .points = 48};
+const ControlRow Command3 = {.name = "Command3", .kind = Button,
+                             .box = {7080, 1440, 1815, 495}, .points = 12};
+const ControlRow Helpyo = {.name = "helpyo", .kind = Button, .caption = "説明",
+                           .box = {7920, 840, 975, 495}};
+const ControlRow Command5 = {.name = "Command5", .kind = Button, .caption = "終了",
+                             .box = {7560, 120, 1335, 615}, .points = 18, .bold = true};
 // clang-format on
 
 // Answer button i sits in block i / 12, row (i % 12) / 2, column i % 2, inside Frame1.
@@ -93,27 +101,39 @@ QRect answerButtonRect(int i)
                      AnswerHeightTwips);
 }
 
-// A menu item, or a separator when its caption is "-".
-struct MenuItemRow {
-    const char* name;
-    const char* caption;
-};
-
 struct MenuRow {
     const char* name;
-    const char* title;
-    std::vector<MenuItemRow> items;
+    const char* caption;
+    bool separator = false;
 };
 
-const std::vector<MenuRow>& menuTable()
+const MenuRow M1 = {"m1", "ゲーム"};
+const MenuRow M1a = {"m1a", "スタート"};
+const MenuRow S1 = {.name = "s1", .caption = "", .separator = true};
+const MenuRow M1c = {"m1c", "一覧"};
+const MenuRow S2 = {.name = "s2", .caption = "", .separator = true};
+const MenuRow M1d = {"m1d", "終了"};
+const MenuRow M4 = {"m4", "出題形式"};
+const std::array<MenuRow, UsedFormatCount> En = {{
+    {"en_0", FormatNames[0].data()},
+    {"en_1", FormatNames[1].data()},
+}};
+const MenuRow M5 = {"m5", "ヘルプ"};
+const MenuRow M5c = {"m5c", "説明"};
+
+QMenu* addMenu(QMenuBar* bar, const MenuRow& row)
 {
-    static const std::vector<MenuRow> menus = {
-        {"m1", "ゲーム", {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"},
-                          {"m1d", "終了"}}},
-        {"m4", "出題形式", {{"en_0", FormatNames[0].data()}, {"en_1", FormatNames[1].data()}}},
-        {"m5", "ヘルプ", {{"m5c", "説明"}}},
-    };
-    return menus;
+    QMenu* menu = bar->addMenu(QString::fromUtf8(row.caption));
+    menu->setObjectName(QString::fromUtf8(row.name));
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const MenuRow& row)
+{
+    QAction* action =
+        row.separator ? menu->addSeparator() : menu->addAction(QString::fromUtf8(row.caption));
+    action->setObjectName(QString::fromUtf8(row.name));
+    return action;
 }
 
 QString fromUtf8(std::string_view text)
@@ -162,79 +182,10 @@ QString formatMessage(QuestionFormat format)
            QStringLiteral(" の形で出題します。\rＯＫボタン でスタートです。");
 }
 
-QWidget* createControl(const ControlRow& row, QWidget* parent)
-{
-    const QString caption = QString::fromUtf8(row.caption);
-    QWidget* widget = nullptr;
-    switch (row.kind) {
-    case Kind::Label:
-    case Kind::FittedLabel: {
-        auto* label = new QLabel(caption, parent);
-        // Captions start at the top left, as the layout was drawn.
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
-        break;
-    }
-    case Kind::Button:
-        widget = new QPushButton(caption, parent);
-        break;
-    case Kind::Frame:
-        widget = new QGroupBox(caption, parent);
-        break;
-    }
-    widget->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-    if (row.points > 0) {
-        widget->setFont(uiFont(row.points, row.bold, row.italic));
-    }
-    if (row.back != NoColour) {
-        setColours(widget, QColor::fromRgb(static_cast<QRgb>(row.back)),
-                   row.text == NoColour ? QColor() : QColor::fromRgb(static_cast<QRgb>(row.text)));
-    }
-    if (row.raised) {
-        // An exponent has the background of the text it sits on. Left unpainted, it cannot
-        // hide that text's next sign where the face draws blanks narrower than the layout's.
-        widget->setAutoFillBackground(false);
-    }
-    if (row.kind == Kind::FittedLabel) {
-        fitToText(static_cast<QLabel*>(widget));
-    }
-    return widget;
-}
-
-std::vector<QWidget*> createRow(const ControlRow& row, QWidget* parent)
-{
-    if (row.count == 1) {
-        QWidget* widget = createControl(row, parent);
-        widget->setObjectName(QString::fromUtf8(row.name));
-        return {widget};
-    }
-    std::vector<QWidget*> widgets;
-    for (int i = 0; i < row.count; ++i) {
-        ControlRow element = row;
-        element.top = row.top + row.step * i;
-        QWidget* widget = createControl(element, parent);
-        widget->setObjectName(QStringLiteral("%1_%2").arg(QString::fromUtf8(row.name)).arg(i));
-        auto* label = qobject_cast<QLabel*>(widget);
-        if (label != nullptr && label->text().contains(QLatin1String("%1"))) {
-            label->setText(label->text().arg(i + 1));
-        }
-        widgets.push_back(widget);
-    }
-    return widgets;
-}
-
-template <class Widget>
-Widget* child(const QObject* parent, const QString& name)
-{
-    auto* widget = parent->findChild<Widget*>(name);
-    Q_ASSERT_X(widget != nullptr, "Form1", qPrintable(name));
-    return widget;
-}
-
 }  // namespace
 
-Form1::Form1(QuizGame& game, RunValues& run, QtTimer& timer, MessageBoxes& messages,
-             SideWindows* sideWindows, QWidget* parent)
+Form1::Form1(QuizGame& game, RunValues& run, TickingTimer& timer, MessageBoxes& messages,
+             SideWindows& sideWindows, QWidget* parent)
     : QMainWindow(parent),
       game_(game),
       run_(run),
@@ -249,19 +200,19 @@ Form1::Form1(QuizGame& game, RunValues& run, QtTimer& timer, MessageBoxes& messa
     auto* client = new QWidget(this);
     client->setFixedSize(px(ClientWidthTwips), px(ClientHeightTwips));
     client->setFont(uiFont(WindowPointSize));
-    setColours(client, WindowBack);
+    setColours(client, QColor::fromRgb(WindowBack));
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildControls(client);
+    buildAnswerButtons();
     buildMenus();
-    findControls();
     orderTabs();
     describeForScreenReaders();
     connectEvents();
 
     game_.initialize();
-    setFormat(run_.CurrentFormat);
+    showFormat(run_.CurrentFormat);
     render();
 
     adjustSize();
@@ -272,79 +223,69 @@ Form1::~Form1()
 {
     // The game outlives the window in tests; it must not call back into a destroyed one.
     game_.setGameEndedHandler({});
-    game_.stopTimer();
+    timer_.setTickHandler({});
+    game_.stopCountdown();
 }
 
 void Form1::buildControls(QWidget* client)
 {
-    std::vector<QWidget*> exponents;
-    for (const ControlRow& row : ControlTable) {
-        const std::vector<QWidget*> widgets = createRow(row, client);
-        if (row.raised) {
-            exponents.insert(exponents.end(), widgets.begin(), widgets.end());
-        }
+    sikiyo_ = addArray<QLabel, QuestionsPerGame>(client, Sikiyo);
+    addArray<QLabel, QuestionsPerGame>(client, Bango);
+    nijyo2_ = addArray<QLabel, QuestionsPerGame>(client, Nijyo2);
+    tokuten_ = add<QLabel>(client, Tokuten);
+    label1_ = add<QLabel>(client, Label1);
+    label2_ = add<QLabel>(client, Label2);
+    monbang_ = add<QLabel>(client, Monbang);
+    mondai_ = add<QLabel>(client, Mondai);
+    nijyo_ = add<QLabel>(client, Nijyo);
+    frame1_ = add<QGroupBox>(client, Frame1);
+    command1_ = add<QPushButton>(client, Command1);
+    tokutenyo_ = add<QPushButton>(client, Tokutenyo);
+    command3_ = add<QPushButton>(client, Command3);
+    helpyo_ = add<QPushButton>(client, Helpyo);
+    command5_ = add<QPushButton>(client, Command5);
+    // The exponents are drawn above everything they overlap.
+    for (QLabel* exponent : nijyo2_) {
+        exponent->raise();
     }
-    auto* frame = child<QGroupBox>(client, QStringLiteral("Frame1_0"));
+    label2_->raise();
+    nijyo_->raise();
+}
+
+void Form1::buildAnswerButtons()
+{
     for (int i = 0; i < AnswerSlotCount; ++i) {
-        auto* button = new QPushButton(frame);
+        auto* button = new QPushButton(frame1_);
         button->setObjectName(QStringLiteral("kotae_%1").arg(i));
         button->setGeometry(answerButtonRect(i));
         // The frame's large bold face does not fit a 25-pixel button.
         button->setFont(uiFont(WindowPointSize));
         kotae_[static_cast<std::size_t>(i)] = button;
     }
-    for (QWidget* exponent : exponents) {
-        exponent->raise();
-    }
 }
 
+// The format items show a check mark, not the bullet of an exclusive group, so the window
+// keeps exactly one of them checked itself.
 void Form1::buildMenus()
 {
-    auto* formats = new QActionGroup(this);
-    formats->setExclusive(true);
-    for (const MenuRow& menuRow : menuTable()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuRow.title));
-        menu->setObjectName(QString::fromUtf8(menuRow.name));
-        for (const MenuItemRow& item : menuRow.items) {
-            const QString caption = QString::fromUtf8(item.caption);
-            QAction* action = caption == QLatin1String("-") ? menu->addSeparator()
-                                                            : menu->addAction(caption);
-            action->setObjectName(QString::fromUtf8(item.name));
-        }
+    QMenu* game = addMenu(menuBar(), M1);
+    m1a_ = addItem(game, M1a);
+    addItem(game, S1);
+    m1c_ = addItem(game, M1c);
+    addItem(game, S2);
+    m1d_ = addItem(game, M1d);
+    QMenu* formats = addMenu(menuBar(), M4);
+    for (std::size_t i = 0; i < En.size(); ++i) {
+        en_[i] = addItem(formats, En[i]);
+        en_[i]->setCheckable(true);
     }
-    for (int i = 0; i < UsedFormatCount; ++i) {
-        QAction* action = child<QAction>(this, QStringLiteral("en_%1").arg(i));
-        action->setCheckable(true);
-        formats->addAction(action);
-        en_[static_cast<std::size_t>(i)] = action;
-    }
-}
-
-void Form1::findControls()
-{
-    for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
-        sikiyo_[i] = child<QLabel>(this, QStringLiteral("sikiyo_%1").arg(i));
-        nijyo2_[i] = child<QLabel>(this, QStringLiteral("nijyo2_%1").arg(i));
-    }
-    tokuten_ = child<QLabel>(this, QStringLiteral("tokuten"));
-    monbang_ = child<QLabel>(this, QStringLiteral("monbang"));
-    mondai_ = child<QLabel>(this, QStringLiteral("mondai"));
-    nijyo_ = child<QLabel>(this, QStringLiteral("nijyo"));
-    Command1_ = child<QPushButton>(this, QStringLiteral("Command1"));
-    tokutenyo_ = child<QPushButton>(this, QStringLiteral("tokutenyo"));
-    Command3_ = child<QPushButton>(this, QStringLiteral("Command3"));
-    helpyo_ = child<QPushButton>(this, QStringLiteral("helpyo"));
-    Command5_ = child<QPushButton>(this, QStringLiteral("Command5"));
-    m1a_ = child<QAction>(this, QStringLiteral("m1a"));
-    m1c_ = child<QAction>(this, QStringLiteral("m1c"));
-    m1d_ = child<QAction>(this, QStringLiteral("m1d"));
-    m5c_ = child<QAction>(this, QStringLiteral("m5c"));
+    m5c_ = addItem(addMenu(menuBar(), M5), M5c);
 }
 
 // The answers follow the start button, so a player reaches them before the other commands.
 void Form1::orderTabs()
 {
-    QWidget* previous = Command1_;
+    QWidget* previous = command1_;
     for (QPushButton* button : kotae_) {
         setTabOrder(previous, button);
         previous = button;
@@ -353,7 +294,7 @@ void Form1::orderTabs()
 
 void Form1::describeForScreenReaders()
 {
-    child<QLabel>(this, QStringLiteral("Label1"))->setAccessibleName(RuleSpoken);
+    label1_->setAccessibleName(RuleSpoken);
     tokutenyo_->setAccessibleDescription(TotalDescription);
     tokuten_->setAccessibleDescription(CountdownDescription);
 }
@@ -368,15 +309,15 @@ void Form1::connectEvents()
         connect(en_[static_cast<std::size_t>(i)], &QAction::triggered, this,
                 [this, i] { changeFormatByMenu(i); });
     }
-    connect(&timer_.qtTimer(), &QTimer::timeout, this, &Form1::tick);
-    connect(Command1_, &QPushButton::clicked, this, &Form1::startGame);
+    timer_.setTickHandler([this] { tick(); });
+    connect(command1_, &QPushButton::clicked, this, &Form1::startGame);
     connect(m1a_, &QAction::triggered, this, &Form1::startGame);
-    connect(Command3_, &QPushButton::clicked, this, &Form1::changeFormatByButton);
+    connect(command3_, &QPushButton::clicked, this, &Form1::changeFormatByButton);
     connect(tokutenyo_, &QPushButton::clicked, this, &Form1::openList);
     connect(m1c_, &QAction::triggered, this, &Form1::openList);
     connect(helpyo_, &QPushButton::clicked, this, &Form1::openHelp);
     connect(m5c_, &QAction::triggered, this, &Form1::openHelp);
-    connect(Command5_, &QPushButton::clicked, this, &Form1::close);
+    connect(command5_, &QPushButton::clicked, this, &Form1::close);
     connect(m1d_, &QAction::triggered, this, &Form1::close);
     game_.setGameEndedHandler([this](const GameEnded& ended) { gameEnded(ended); });
 }
@@ -402,57 +343,59 @@ void Form1::startGame()
 // The button stops the countdown before its message; the menu below does not.
 void Form1::changeFormatByButton()
 {
-    game_.stopTimer();
+    game_.stopCountdown();
     render();
-    setFormat(run_.CurrentFormat == 0 ? 1 : 0);
-    announceFormatAndStart();
+    changeFormat(run_.CurrentFormat == 0 ? 1 : 0);
 }
 
 // A running game keeps counting down while the message is open, and may even end.
 void Form1::changeFormatByMenu(int format)
 {
     if (format == run_.CurrentFormat) {
-        return;  // the exclusive group keeps the item checked; the game goes on
+        showFormat(run_.CurrentFormat);  // keeps the item checked; the game goes on
+        return;
     }
-    setFormat(static_cast<QuestionFormat>(format));
-    announceFormatAndStart();
+    changeFormat(static_cast<QuestionFormat>(format));
 }
 
-void Form1::setFormat(QuestionFormat format)
+void Form1::changeFormat(QuestionFormat format)
 {
     run_.CurrentFormat = format;
-    en_[static_cast<std::size_t>(format)]->setChecked(true);
-    Command3_->setText(FormatCaptionPrefix + fromUtf8(formatName(format)));
+    showFormat(format);
+    messages_.inform(this, FormatMessageTitle, formatMessage(format));
+    startGame();
 }
 
-void Form1::announceFormatAndStart()
+// Exactly one format item is checked.
+void Form1::showFormat(QuestionFormat format)
 {
-    messages_.inform(this, FormatMessageTitle, formatMessage(run_.CurrentFormat));
-    startGame();
+    for (std::size_t i = 0; i < en_.size(); ++i) {
+        en_[i]->setChecked(static_cast<int>(i) == format);
+    }
+    command3_->setText(FormatCaptionPrefix + fromUtf8(formatName(format)));
 }
 
 void Form1::openList()
 {
     run_.FinalScore = 0;
-    if (sideWindows_ != nullptr) {
-        sideWindows_->showList();
-    }
+    sideWindows_.showList();
 }
 
 void Form1::openHelp()
 {
-    if (sideWindows_ != nullptr) {
-        sideWindows_->showHelp();
-    }
+    sideWindows_.showHelp();
 }
 
 // Called from inside the game's click or tick handling: the board shows the last row first.
 void Form1::gameEnded(const GameEnded& ended)
 {
     render();
-    if (sideWindows_ != nullptr) {
-        sideWindows_->showResult();
-    }
+    // A game that ends under the menu's format message was started before the format changed;
+    // its result belongs to the lists of the format it was started in.
+    const QuestionFormat chosen = run_.CurrentFormat;
+    run_.CurrentFormat = ended.format;
+    sideWindows_.showResult();
+    run_.CurrentFormat = chosen;
     if (ended.byAnswer) {
         messages_.inform(this, RestartTitle, RestartText);
     }
@@ -460,10 +403,8 @@ void Form1::gameEnded(const GameEnded& ended)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    game_.stopTimer();
-    if (sideWindows_ != nullptr) {
-        sideWindows_->closeAll();
-    }
+    game_.stopCountdown();
+    sideWindows_.closeAll();
     event->accept();
     QCoreApplication::quit();
 }

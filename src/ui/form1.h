@@ -18,17 +18,16 @@ class QPushButton;
 namespace qelvo {
 
 class MessageBoxes;
-class QtTimer;
 class SideWindows;
+class TickingTimer;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // `timer` must be the timer `game` was given: its timeouts are the game's ticks. Without
-    // side windows the list and help commands open nothing and a finished game shows no result.
-    Form1(QuizGame& game, RunValues& run, QtTimer& timer, MessageBoxes& messages,
-          SideWindows* sideWindows, QWidget* parent = nullptr);
+    // `timer` is the timer `game` was given; each of its ticks goes to the game.
+    Form1(QuizGame& game, RunValues& run, TickingTimer& timer, MessageBoxes& messages,
+          SideWindows& sideWindows, QWidget* parent = nullptr);
     ~Form1() override;
 
     Form1(const Form1&) = delete;
@@ -39,8 +38,8 @@ protected:
 
 private:
     void buildControls(QWidget* client);
+    void buildAnswerButtons();
     void buildMenus();
-    void findControls();
     void orderTabs();
     void describeForScreenReaders();
     void connectEvents();
@@ -50,8 +49,8 @@ private:
     void startGame();
     void changeFormatByButton();
     void changeFormatByMenu(int format);
-    void setFormat(QuestionFormat format);
-    void announceFormatAndStart();
+    void changeFormat(QuestionFormat format);
+    void showFormat(QuestionFormat format);
     void openList();
     void openHelp();
     void gameEnded(const GameEnded& ended);
@@ -62,9 +61,9 @@ private:
 
     QuizGame& game_;
     RunValues& run_;
-    QtTimer& timer_;
+    TickingTimer& timer_;
     MessageBoxes& messages_;
-    SideWindows* sideWindows_;
+    SideWindows& sideWindows_;
 
     std::array<QLabel*, QuestionsPerGame> sikiyo_{};
     std::array<QLabel*, QuestionsPerGame> nijyo2_{};
@@ -73,11 +72,14 @@ private:
     QLabel* monbang_ = nullptr;
     QLabel* mondai_ = nullptr;
     QLabel* nijyo_ = nullptr;
-    QPushButton* Command1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QGroupBox* frame1_ = nullptr;
+    QPushButton* command1_ = nullptr;
     QPushButton* tokutenyo_ = nullptr;
-    QPushButton* Command3_ = nullptr;
+    QPushButton* command3_ = nullptr;
     QPushButton* helpyo_ = nullptr;
-    QPushButton* Command5_ = nullptr;
+    QPushButton* command5_ = nullptr;
     QAction* m1a_ = nullptr;
     QAction* m1c_ = nullptr;
     QAction* m1d_ = nullptr;

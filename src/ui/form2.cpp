@@ -3,9 +3,8 @@
 #include "ui/control_table.h"
 #include "ui/layout.h"
 
+#include <QLabel>
 #include <QPushButton>
-
-#include <array>
 
 namespace qelvo {
 
@@ -16,35 +15,44 @@ namespace {
 constexpr const char* HelpText1 =
     "　 中学校３年生の「因数分解」を楽しくマスターするゲーム感覚の学習ソフトです。";
 constexpr const char* HelpText2 =
-    "　 「スタート」ボタンをクリックすると，  ｘ  ＋３ｘ－１８のような問題が表示されます。   そこで，（ｘ＋ａ）（ｘ＋ｂ）にあてはまるａ，ｂの値をクリックします。正解かどうかは，上のリストに○×で表示されます。５問解いたら終わりです。";
+    "　 「スタート」ボタンをクリックすると，  ｘ  ＋３ｘ－１８のような問題が表示されます。   "
+    "そこで，（ｘ＋ａ）（ｘ＋ｂ）にあてはまるａ，ｂの値をクリックします。正解かどうかは，上のリスト"
+    "に○×で表示されます。５問解いたら終わりです。";
 constexpr const char* HelpText3 =
-    "　 問題が表示されたら，１０→９→８・・・と点数が下がっていきます。速く正解すると得点は高いです。５問解いたあと，得点の一覧表が表示されます。Ｂｅｓｔ５に入ると，名前が登録できます。その後，「スタート」ボタンをクリックすると再開されます。";
+    "　 "
+    "問題が表示されたら，１０→９→８・・・と点数が下がっていきます。速く正解すると得点は高いです。５"
+    "問解いたあと，得点の一覧表が表示されます。Ｂｅｓｔ５に入ると，名前が登録できます。その後，「ス"
+    "タート」ボタンをクリックすると再開されます。";
 constexpr const char* HelpText4 =
-    "  出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
+    "  "
+    "出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場"
+    "合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      "
+    "これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
 
-constexpr QRgb Cyan = 0xFF00FFFF;
-constexpr QRgb Green = 0xFF00FF00;
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Black = 0xFF000000;
-constexpr QRgb WindowBlue = 0xFF0000FF;
+using enum ControlKind;
+using namespace colours;
 
+// One control or control array to a row, laid out by hand as in a table.
+// clang-format off
 // Label7 follows Label3 so that it is drawn above it, over the "ｘ" of the example.
-const std::array<LabelRow, 5> HelpLabels = {{
-    {.name = "Label2", .caption = HelpText1, .box = {360, 120, 5550, 1095}, .points = 18,
-     .bold = true, .back = Cyan, .text = Red, .wrap = true},
-    {.name = "Label3", .caption = HelpText2, .box = {360, 1320, 5535, 1455}, .points = 14.25,
-     .back = Green, .text = Black, .wrap = true},
-    {.name = "Label7", .caption = "２", .box = {4920, 1320, 120, 180}, .back = Green,
-     .text = Black, .fitToText = true},
-    {.name = "Label4", .caption = HelpText3, .box = {360, 2880, 5535, 1695}, .points = 14.25,
-     .back = Green, .text = Black, .wrap = true},
-    {.name = "Label6", .caption = HelpText4, .box = {360, 4680, 5535, 1695}, .points = 14.25,
-     .back = Green, .wrap = true},
-}};
+const ControlRow Label2 = {.name = "Label2", .caption = HelpText1, .box = {360, 120, 5550, 1095},
+                           .points = 18, .bold = true, .back = Cyan, .text = Red, .wrap = true};
+const ControlRow Label3 = {.name = "Label3", .caption = HelpText2,
+                           .box = {360, 1320, 5535, 1455}, .points = 14.25, .back = Green,
+                           .text = Black, .wrap = true};
+const ControlRow Label7 = {.name = "Label7", .kind = FittedLabel, .caption = "２",
+                           .box = {4920, 1320, 120, 180}, .back = Green, .text = Black};
+const ControlRow Label4 = {.name = "Label4", .caption = HelpText3,
+                           .box = {360, 2880, 5535, 1695}, .points = 14.25, .back = Green,
+                           .text = Black, .wrap = true};
+const ControlRow Label6 = {.name = "Label6", .caption = HelpText4,
+                           .box = {360, 4680, 5535, 1695}, .points = 14.25, .back = Green,
+                           .wrap = true};
+const ControlRow Command1 = {.name = "Command1", .kind = Button, .caption = "戻る",
+                             .box = {4680, 6480, 1095, 540}, .points = 12};
+// clang-format on
 
-const ButtonRow BackButton = {
-    .name = "Command1", .caption = "戻る", .box = {4680, 6480, 1095, 540}, .points = 12};
-
+constexpr QRgb WindowBack = Blue;
 constexpr int ClientWidth = 6090;
 constexpr int ClientHeight = 7035;
 constexpr int StoredLeft = 3735;
@@ -55,14 +63,14 @@ constexpr int StoredTop = 1065;
 Form2::Form2(QWidget* mainWindow) : mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("ミルカド(Qelvo)"));
+    setWindowTitle(SideWindowCaption);
     setFont(uiFont(9));
-    setColours(this, QColor::fromRgb(WindowBlue));
+    setWindowColour(this, QColor::fromRgb(WindowBack));
     setFixedSize(px(ClientWidth), px(ClientHeight));
-    for (const LabelRow& row : HelpLabels) {
-        addLabel(this, row);
+    for (const ControlRow* row : {&Label2, &Label3, &Label7, &Label4, &Label6}) {
+        add<QLabel>(this, *row);
     }
-    command1_ = addButton(this, BackButton);
+    command1_ = add<QPushButton>(this, Command1);
     connect(command1_, &QPushButton::clicked, this, &Form2::backToMainWindow);
 }
 

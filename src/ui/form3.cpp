@@ -7,6 +7,7 @@
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
 
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,27 +16,69 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace qelvo {
 
 namespace {
 
-constexpr QRgb WindowGreen = 0xFF80FF80;
-constexpr QRgb DarkGreen = 0xFF008000;
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Cyan = 0xFF00FFFF;
-constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb DarkBlue = 0xFF0000C0;
-constexpr QRgb DarkCyan = 0xFF004040;
-constexpr QRgb NameBoxBlue = 0xFF8080FF;
-
 constexpr int ClientWidth = 4080;
 constexpr int ClientHeight = 6270;
 constexpr int StoredLeft = 195;
 constexpr int StoredTop = 1470;
-// Rows of a list lie this far apart, reckoned in pixels as the rows are created.
-constexpr int RowSpacingPx = 30;
+constexpr QRgb WindowBack = colours::PaleGreen;
+// Rows of a list lie 30 pixels apart.
+constexpr int RowStep = 450;
+
+using enum ControlKind;
+using namespace colours;
+
+// One control or control array to a row, laid out by hand as in a table.
+// clang-format off
+// The rows below the first of each list are made as copies of it each time the window loads,
+// which is each time it is made.
+const ControlRow Label1 = {.name = "Label1", .kind = FittedLabel, .caption = "成績一覧",
+                           .box = {120, 120, 1695, 405}, .points = 20.25, .bold = true,
+                           .back = DarkGreen, .text = Red};
+const ControlRow Command2 = {.name = "Command2", .kind = Button, .caption = "初期化",
+                             .box = {3240, 120, 732, 372}};
+const ControlRow Label4 = {.name = "Label4", .kind = FittedLabel, .caption = "式の形",
+                           .box = {600, 600, 855, 285}, .points = 14.25, .back = WindowBack,
+                           .text = DarkBlue};
+const ControlRow Enz0 = {.name = "enz0", .caption = "法", .box = {1560, 600, 1695, 255},
+                         .points = 13.5, .back = WindowBack, .align = Align::Centre};
+const ControlRow Jyun = {.name = "jyun", .caption = "１", .box = {240, 1200, 372, 372},
+                         .points = 15.75, .bold = true, .back = WindowBack,
+                         .align = Align::Centre, .count = BestFiveSize, .step = RowStep};
+const ControlRow Namae = {.name = "namae", .caption = "名前", .box = {960, 1200, 1935, 375},
+                          .points = 13.5, .back = WindowBack, .count = BestFiveSize,
+                          .step = RowStep};
+const ControlRow Jikan = {.name = "jikan", .caption = " 0", .box = {3120, 1200, 615, 375},
+                          .points = 15.75, .bold = true, .back = WindowBack,
+                          .align = Align::Right, .count = BestFiveSize, .step = RowStep};
+const ControlRow Line2 = {.name = "Line2", .kind = Line, .box = {120, 3600, 3840}};
+const ControlRow Line1 = {.name = "Line1", .kind = Line, .box = {120, 3720, 3840}};
+const ControlRow Label3 = {.name = "Label3", .kind = FittedLabel, .caption = "あなたの記録",
+                           .box = {120, 3840, 1920, 315}, .points = 15.75, .bold = true,
+                           .back = Cyan, .text = Blue};
+const ControlRow Jyun1 = {.name = "jyun1", .caption = "1", .box = {2400, 3840, 375, 375},
+                          .points = 15.75, .bold = true, .back = WindowBack,
+                          .align = Align::Centre, .count = PersonalBestPlaces, .step = RowStep};
+const ControlRow Jikan1 = {.name = "jikan1", .caption = " 0", .box = {3120, 3840, 615, 375},
+                           .points = 15.75, .bold = true, .back = WindowBack,
+                           .align = Align::Right, .count = PersonalBestPlaces, .step = RowStep};
+const ControlRow Label2 = {.name = "Label2", .caption = "今回の記録", .box = {240, 4440, 972, 252},
+                           .back = WindowBack, .text = Red};
+const ControlRow Jikan9 = {.name = "jikan9", .caption = "0", .box = {480, 4800, 855, 375},
+                           .points = 15.75, .bold = true, .back = WindowBack,
+                           .align = Align::Right};
+const ControlRow Line3 = {.name = "Line3", .kind = Line, .box = {120, 5280, 3840}};
+const ControlRow Label6 = {.name = "Label6", .caption = "　１番です。名前を入力して下さい。",
+                           .box = {120, 5400, 3852, 372}, .points = 12, .back = WindowBack,
+                           .text = DarkCyan};
+const ControlRow Text1 = {.name = "Text1", .kind = TextBox, .box = {1320, 5760, 1815, 405},
+                          .points = 13.5, .back = LightBlue};
+const ControlRow Command1 = {.name = "Command1", .kind = Button, .caption = "戻る",
+                             .box = {3240, 5760, 732, 372}, .points = 10.5};
 
 QString toQString(const std::string& utf8)
 {
@@ -66,6 +109,7 @@ private:
         return fromCp932(toCp932(utf8, NameFieldSize)) == utf8;
     }
 };
+// clang-format on
 
 }  // namespace
 
@@ -109,9 +153,9 @@ Form3::Form3(RunValues& run, MessageBoxes& boxes,
       placement_(run, table_, file_.get())
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("ミルカド(Qelvo)"));
+    setWindowTitle(SideWindowCaption);
     setFont(uiFont(9));
-    setColours(this, QColor::fromRgb(WindowGreen));
+    setWindowColour(this, QColor::fromRgb(WindowBack));
     setFixedSize(px(ClientWidth), px(ClientHeight));
     buildControls();
     load();
@@ -120,72 +164,63 @@ Form3::Form3(RunValues& run, MessageBoxes& boxes,
 
 Form3::~Form3() = default;
 
+// Built in the order a screen reader goes through the controls, row by row, which is also the
+// order of drawing: nothing overlaps.
 void Form3::buildControls()
 {
-    struct Placed {
-        QLabel** target;
-        LabelRow row;
-    };
-    QLabel* unnamed = nullptr;  // labels that nothing changes after they are drawn
-    const Placed labels[] = {
-        {&unnamed, {.name = "Label1", .caption = "成績一覧", .box = {120, 120, 1695, 405},
-                    .points = 20.25, .bold = true, .back = DarkGreen, .text = Red,
-                    .fitToText = true}},
-        {&unnamed, {.name = "Label4", .caption = "式の形", .box = {600, 600, 855, 285},
-                    .points = 14.25, .back = WindowGreen, .text = DarkBlue, .fitToText = true}},
-        {&enz0_, {.name = "enz0", .caption = "法", .box = {1560, 600, 1695, 255}, .points = 13.5,
-                  .back = WindowGreen, .align = Align::Centre}},
-        {&jyun_[0], {.name = "jyun_0", .caption = "１", .box = {240, 1200, 372, 372},
-                     .points = 15.75, .bold = true, .back = WindowGreen, .align = Align::Centre}},
-        {&namae_[0], {.name = "namae_0", .caption = "名前", .box = {960, 1200, 1935, 375},
-                      .points = 13.5, .back = WindowGreen}},
-        {&jikan_[0], {.name = "jikan_0", .caption = " 0", .box = {3120, 1200, 615, 375},
-                      .points = 15.75, .bold = true, .back = WindowGreen, .align = Align::Right}},
-        {&unnamed, {.name = "Label3", .caption = "あなたの記録", .box = {120, 3840, 1920, 315},
-                    .points = 15.75, .bold = true, .back = Cyan, .text = Blue,
-                    .fitToText = true}},
-        {&jyun1_[0], {.name = "jyun1_0", .caption = "1", .box = {2400, 3840, 375, 375},
-                      .points = 15.75, .bold = true, .back = WindowGreen, .align = Align::Centre}},
-        {&jikan1_[0], {.name = "jikan1_0", .caption = " 0", .box = {3120, 3840, 615, 375},
-                       .points = 15.75, .bold = true, .back = WindowGreen, .align = Align::Right}},
-        {&unnamed, {.name = "Label2", .caption = "今回の記録", .box = {240, 4440, 972, 252},
-                    .back = WindowGreen, .text = Red}},
-        {&jikan9_, {.name = "jikan9", .caption = "0", .box = {480, 4800, 855, 375},
-                    .points = 15.75, .bold = true, .back = WindowGreen, .align = Align::Right}},
-        {&label6_, {.name = "Label6", .caption = "　１番です。名前を入力して下さい。",
-                    .box = {120, 5400, 3852, 372}, .points = 12, .back = WindowGreen,
-                    .text = DarkCyan}},
-    };
-    for (const Placed& placed : labels) {
-        *placed.target = addLabel(this, placed.row);
+    add<QLabel>(this, Label1);
+    QLabel* label4 = add<QLabel>(this, Label4);
+    enz0_ = add<QLabel>(this, Enz0);
+    buildBestFive();
+    add<QFrame>(this, Line2);
+    add<QFrame>(this, Line1);
+    add<QLabel>(this, Label3);
+    buildPersonalBest();
+    add<QLabel>(this, Label2);
+    jikan9_ = add<QLabel>(this, Jikan9);
+    add<QFrame>(this, Line3);
+    label6_ = add<QLabel>(this, Label6);
+    buildNameEntry();
+    // Made last so that the keys reach it last, but read beside the list's title.
+    command2_ = add<QPushButton>(this, Command2);
+    command2_->stackUnder(label4);
+    setTabOrder(text1_, command1_);
+    setTabOrder(command1_, command2_);
+    connect(command2_, &QPushButton::clicked, this, &Form3::clearList);
+}
+
+void Form3::buildBestFive()
+{
+    for (int row = 0; row < BestFiveSize; ++row) {
+        const auto at = static_cast<std::size_t>(row);
+        jyun_[at] = addElement<QLabel>(this, Jyun, row);
+        namae_[at] = addElement<QLabel>(this, Namae, row);
+        jikan_[at] = addElement<QLabel>(this, Jikan, row);
     }
+}
 
-    addHorizontalLine(this, "Line2", 120, 3600, 3960);
-    addHorizontalLine(this, "Line1", 120, 3720, 3960);
-    addHorizontalLine(this, "Line3", 120, 5280, 3960);
+void Form3::buildPersonalBest()
+{
+    for (int place = 0; place < PersonalBestPlaces; ++place) {
+        const auto at = static_cast<std::size_t>(place);
+        jyun1_[at] = addElement<QLabel>(this, Jyun1, place);
+        jikan1_[at] = addElement<QLabel>(this, Jikan1, place);
+    }
+}
 
-    text1_ = new NameBox(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twipsRect(1320, 5760, 1815, 405));
-    text1_->setFont(uiFont(13.5));
-    setColours(text1_, QColor::fromRgb(NameBoxBlue));
+void Form3::buildNameEntry()
+{
+    text1_ = addTextBox<NameBox>(this, Text1);
     // The prompt above it changes with the rank, so it is not the box's name.
     text1_->setAccessibleName(QStringLiteral("名前"));
     text1_->setValidator(new StorableNameValidator(text1_));
-
-    command1_ = addButton(this, {.name = "Command1", .caption = "戻る",
-                                 .box = {3240, 5760, 732, 372}, .points = 10.5});
-    command2_ = addButton(this, {.name = "Command2", .caption = "初期化",
-                                 .box = {3240, 120, 732, 372}});
+    command1_ = add<QPushButton>(this, Command1);
     // Enter in the name box presses the back button, which stores the name.
     command1_->setDefault(true);
-    setTabOrder(text1_, command1_);
-    setTabOrder(command1_, command2_);
 
     connect(text1_, &QLineEdit::textChanged, this, &Form3::showTypedName);
     text1_->onComposing = [this](const QString& text) { showTypedName(text); };
     connect(command1_, &QPushButton::clicked, this, &Form3::back);
-    connect(command2_, &QPushButton::clicked, this, &Form3::clearList);
 }
 
 void Form3::load()
@@ -202,8 +237,6 @@ void Form3::load()
     label6_->setText(toQString(placement_.promptText()));
     enz0_->setText(QString::fromUtf8(formatName(run_.CurrentFormat)));
     jikan9_->setText(toQString(placement_.thisGameText()));
-    createRows();
-    restoreReadingOrder();
     fillBestFive();
     fillPersonalBest();
     // A player who reached the best five can type a name at once and press Enter.
@@ -211,45 +244,6 @@ void Form3::load()
         text1_->setFocus();
     } else {
         command1_->setFocus();
-    }
-}
-
-void Form3::createRows()
-{
-    for (int i = 1; i < BestFiveSize; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        jyun_[at] = copyLabel(jyun_[0], "jyun", i, RowSpacingPx * i);
-        namae_[at] = copyLabel(namae_[0], "namae", i, RowSpacingPx * i);
-        jikan_[at] = copyLabel(jikan_[0], "jikan", i, RowSpacingPx * i);
-    }
-    for (int i = 1; i < PersonalBestPlaces; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        jyun1_[at] = copyLabel(jyun1_[0], "jyun1", i, RowSpacingPx * i);
-        jikan1_[at] = copyLabel(jikan1_[0], "jikan1", i, RowSpacingPx * i);
-    }
-}
-
-// A screen reader goes through the children in their order, and the rows made at load came
-// last. Raising moves a control to the end of that order; nothing overlaps, so the drawing
-// stays as it was.
-void Form3::restoreReadingOrder()
-{
-    std::vector<QWidget*> order = {findChild<QWidget*>(QStringLiteral("Label1")), command2_,
-                                   findChild<QWidget*>(QStringLiteral("Label4")), enz0_};
-    for (std::size_t row = 0; row < jyun_.size(); ++row) {
-        order.insert(order.end(), {jyun_[row], namae_[row], jikan_[row]});
-    }
-    order.insert(order.end(), {findChild<QWidget*>(QStringLiteral("Line2")),
-                               findChild<QWidget*>(QStringLiteral("Line1")),
-                               findChild<QWidget*>(QStringLiteral("Label3"))});
-    for (std::size_t place = 0; place < jyun1_.size(); ++place) {
-        order.insert(order.end(), {jyun1_[place], jikan1_[place]});
-    }
-    order.insert(order.end(), {findChild<QWidget*>(QStringLiteral("Label2")), jikan9_,
-                               findChild<QWidget*>(QStringLiteral("Line3")), label6_, text1_,
-                               command1_});
-    for (QWidget* control : order) {
-        control->raise();
     }
 }
 
@@ -275,8 +269,7 @@ void Form3::fillPersonalBest()
         if (place > 0) {
             jyun1_[place]->setText(toQString(NumberText(static_cast<int>(place) + 1)));
         }
-        const int score =
-            listed ? run_.PersonalBest[static_cast<std::size_t>(format)][place] : 0;
+        const int score = listed ? run_.PersonalBest[static_cast<std::size_t>(format)][place] : 0;
         jikan1_[place]->setText(toQString(PlainNumber(score)));
     }
 }

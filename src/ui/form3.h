@@ -43,9 +43,10 @@ protected:
 
 private:
     void buildControls();
+    void buildBestFive();
+    void buildPersonalBest();
+    void buildNameEntry();
     void load();
-    void createRows();
-    void restoreReadingOrder();
     void fillBestFive();
     void fillPersonalBest();
     void showTypedName(const QString& text);

@@ -1,11 +1,14 @@
 #include "ui/layout.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,6 +82,25 @@ void setColours(QWidget* widget, const QColor& back, const QColor& text)
     widget->setAutoFillBackground(true);
 }
 
+void setWindowColour(QWidget* window, const QColor& back)
+{
+    static QSet<QByteArray> painted;
+    const QByteArray className = window->metaObject()->className();
+    if (!painted.contains(className)) {
+        painted.insert(className);
+        QPalette palette = QApplication::palette(window);
+        palette.setColor(QPalette::Window, back);
+        // Unmarked, the palette is handed on to the window and its children as it is, never
+        // copied and marked afresh for each of them.
+        palette.setResolveMask(0);
+        QApplication::setPalette(palette, className.constData());
+    }
+    // An empty palette takes the one of the window's class, also for a window made before it.
+    window->setPalette(QPalette());
+    window->setBackgroundRole(QPalette::Window);
+    window->setAutoFillBackground(true);
+}
+
 void fitToText(QLabel* label)
 {
     const QPoint topLeft = label->pos();
@@ -96,10 +118,10 @@ void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips)
     const QSize size = window->frameGeometry().size();
     const QPoint stored = screen->geometry().topLeft() + QPoint(px(leftTwips), px(topTwips));
     // When the window is larger than the area its top-left corner stays visible.
-    const int left = std::max(available.left(),
-                              std::min(stored.x(), available.right() + 1 - size.width()));
-    const int top = std::max(available.top(),
-                             std::min(stored.y(), available.bottom() + 1 - size.height()));
+    const int left =
+        std::max(available.left(), std::min(stored.x(), available.right() + 1 - size.width()));
+    const int top =
+        std::max(available.top(), std::min(stored.y(), available.bottom() + 1 - size.height()));
     window->move(left, top);
 }
 

@@ -25,6 +25,9 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
+// The caption of the help and ranking windows.
+inline const QString SideWindowCaption = QStringLiteral("ミルカド(Qelvo)");
+
 // The family the windows were drawn with.
 inline const QString UiFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
@@ -39,6 +42,12 @@ QFont uiFont(double pointSize, bool bold = false, bool italic = false);
 // widget draws with are set (button roles on buttons, window roles elsewhere), so the colours
 // of a frame or a window do not leak into the buttons it holds.
 void setColours(QWidget* widget, const QColor& back, const QColor& text = QColor());
+
+// Paints a window of its own class in `back`. All windows of one class share one palette, made
+// at the first: the style keeps the buttons it has drawn in a cache keyed by their palette, and
+// a palette set on each new window would be a new key, so the cache would grow with every
+// opening of the ranking window.
+void setWindowColour(QWidget* window, const QColor& back);
 
 // Sizes a label to its text, keeping its top-left corner.
 void fitToText(QLabel* label);

@@ -1,16 +1,23 @@
 #include "ui/qt_services.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace qelvo {
 
-QtTimer::QtTimer()
+QtTimer::QtTimer() : timer_(new QTimer(this))
 {
     // A coarse timer may shift each timeout by up to 5 % to bundle wake-ups, which would move
     // the time-out of a question by more than a second over its eleven ticks.
-    timer_.setTimerType(Qt::PreciseTimer);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (tickHandler_) {
+            tickHandler_();
+        }
+    });
 }
 
 void QtTimer::start(int periodMs)
@@ -19,12 +26,17 @@ void QtTimer::start(int periodMs)
         stop();
         return;
     }
-    timer_.start(periodMs);
+    timer_->start(periodMs);
 }
 
 void QtTimer::stop()
 {
-    timer_.stop();
+    timer_->stop();
+}
+
+void QtTimer::setTickHandler(std::function<void()> handler)
+{
+    tickHandler_ = std::move(handler);
 }
 
 void QtBeeper::beep()

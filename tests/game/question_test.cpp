@@ -1,6 +1,6 @@
 #include "game/question.h"
 
-#include "fakes.h"
+#include "fakes/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 namespace qelvo {
 namespace {
 
-using testing::magnitudeDraw;
-using testing::ScriptedRandom;
-using testing::signDraw;
+using test::magnitudeDraw;
+using test::ScriptedRandom;
+using test::signDraw;
 
 Question fromFactors(int u, int w)
 {
     const auto n = [](int v) { return static_cast<std::int16_t>(v); };
-    return Question{n(std::abs(u)), n(std::abs(w)), n(u < 0 ? -1 : 1), n(w < 0 ? -1 : 1),
-                    n(u + w),       n(u * w)};
+    return Question{n(std::abs(u)),    n(std::abs(w)), n(u < 0 ? -1 : 1),
+                    n(w < 0 ? -1 : 1), n(u + w),       n(u * w)};
 }
 
 std::vector<std::int16_t> values(std::initializer_list<int> list)
@@ -63,30 +63,48 @@ TEST(DrawTest, TakesTheDrawsInOrderAndBuildsTheQuestion)
     const double plus = signDraw(1);
     const std::vector<DrawCase> cases = {
         {"format 0", 0, {magnitudeDraw(2), plus, magnitudeDraw(3), plus}, fromFactors(2, 3)},
-        {"format 0 negative", 0, {magnitudeDraw(4), minus, magnitudeDraw(7), minus},
+        {"format 0 negative",
+         0,
+         {magnitudeDraw(4), minus, magnitudeDraw(7), minus},
          fromFactors(-4, -7)},
-        {"format 0 redraws 9 twice", 0,
+        {"format 0 redraws 9 twice",
+         0,
          {magnitudeDraw(9), minus, magnitudeDraw(9), magnitudeDraw(9), b5, plus},
          fromFactors(-9, 5)},
-        {"format 0 ends of the range", 0, {0.0, 0.0, 0.0, justBelowOne, justBelowOne},
+        {"format 0 ends of the range",
+         0,
+         {0.0, 0.0, 0.0, justBelowOne, justBelowOne},
          fromFactors(-1, 9)},
         {"format 1 plain", 1, {a3, minus, b5, plus, 0.5, 0.5}, fromFactors(-3, 5)},
-        {"format 1 equal magnitudes drawn", 1, {magnitudeDraw(4), plus, magnitudeDraw(4), plus,
-         0.5, 0.5}, fromFactors(4, 4)},
+        {"format 1 equal magnitudes drawn",
+         1,
+         {magnitudeDraw(4), plus, magnitudeDraw(4), plus, 0.5, 0.5},
+         fromFactors(4, 4)},
         {"format 1 square", 1, {a3, minus, b5, plus, 0.1, 0.5}, fromFactors(-3, -3)},
-        {"format 1 difference of squares", 1, {a3, minus, b5, plus, 0.5, 0.9},
-         fromFactors(-3, 3)},
-        {"format 1 difference overrides square", 1, {a3, plus, b5, minus, 0.1, 0.9},
+        {"format 1 difference of squares", 1, {a3, minus, b5, plus, 0.5, 0.9}, fromFactors(-3, 3)},
+        {"format 1 difference overrides square",
+         1,
+         {a3, plus, b5, minus, 0.1, 0.9},
          fromFactors(3, -3)},
-        {"r1 rounding onto 0.3f is no square", 1, {a3, minus, b5, plus, belowPoint3, 0.5},
+        {"r1 rounding onto 0.3f is no square",
+         1,
+         {a3, minus, b5, plus, belowPoint3, 0.5},
          fromFactors(-3, 5)},
-        {"r1 rounding below 0.3f is a square", 1, {a3, minus, b5, plus, 0.29999997, 0.5},
+        {"r1 rounding below 0.3f is a square",
+         1,
+         {a3, minus, b5, plus, 0.29999997, 0.5},
          fromFactors(-3, -3)},
-        {"r2 rounding onto 0.8f is no difference", 1, {a3, minus, b5, plus, 0.5, abovePoint8},
+        {"r2 rounding onto 0.8f is no difference",
+         1,
+         {a3, minus, b5, plus, 0.5, abovePoint8},
          fromFactors(-3, 5)},
-        {"r2 equal to 0.8f is no difference", 1, {a3, minus, b5, plus, 0.5, point8f},
+        {"r2 equal to 0.8f is no difference",
+         1,
+         {a3, minus, b5, plus, 0.5, point8f},
          fromFactors(-3, 5)},
-        {"r2 rounding above 0.8f is a difference", 1, {a3, minus, b5, plus, 0.5, 0.80000005},
+        {"r2 rounding above 0.8f is a difference",
+         1,
+         {a3, minus, b5, plus, 0.5, 0.80000005},
          fromFactors(-3, 3)},
     };
     for (const DrawCase& c : cases) {
@@ -117,9 +135,8 @@ TEST(AnswerValuesTest, EveryPossibleQuestionOffersItsOwnPair)
             }
             const auto first = std::find(list.begin(), list.end(), u);
             ASSERT_NE(first, list.end());
-            const bool secondElsewhere =
-                std::find(first + 1, list.end(), w) != list.end() ||
-                std::find(list.begin(), first, w) != first;
+            const bool secondElsewhere = std::find(first + 1, list.end(), w) != list.end() ||
+                                         std::find(list.begin(), first, w) != first;
             EXPECT_TRUE(secondElsewhere);
         }
     }
@@ -132,13 +149,13 @@ TEST(AnswerValuesTest, WorkedExamples)
         std::vector<std::int16_t> expected;
     };
     const std::vector<Case> cases = {
-        {8, 9, values({1, 72, -1, -72, 2, 36, -2, -36, 3, 24, -3, -24, 4, 18, -4, -18, 6, 12,
-                       -6, -12, 8, 9, -8, -9})},
+        {8, 9, values({1, 72, -1, -72, 2, 36, -2, -36, 3, 24, -3, -24,
+                       4, 18, -4, -18, 6, 12, -6, -12, 8, 9,  -8, -9})},
         {9, 9, values({1, 81, -1, -81, 3, 27, -3, -27, 9, 9, -9, -9})},
         {3, -4, values({1, -12, -1, 12, 2, -6, -2, 6, 3, -4, -3, 4})},
         {2, -5, values({1, -10, -1, 10, 2, -5, -2, 5})},  // 3 does not divide -10
-        {-6, -6, values({1, 36, -1, -36, 2, 18, -2, -18, 3, 12, -3, -12, 4, 9, -4, -9, 6, 6,
-                         -6, -6})},
+        {-6, -6,
+         values({1, 36, -1, -36, 2, 18, -2, -18, 3, 12, -3, -12, 4, 9, -4, -9, 6, 6, -6, -6})},
         {1, 1, values({1, 1, -1, -1})},
         {1, -1, values({1, -1, -1, 1})},
     };
@@ -155,15 +172,9 @@ TEST(ProblemTextTest, CoefficientAndConstantWithBothSigns)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {2, -2, "  ｘ   - 4"},
-        {1, -1, "  ｘ   - 1"},
-        {-2, 3, "  ｘ   + ｘ - 6"},
-        {2, -3, "  ｘ   - ｘ - 6"},
-        {8, -9, "  ｘ   - ｘ - 72"},
-        {2, 3, "  ｘ   + 5ｘ + 6"},
-        {-2, -3, "  ｘ   - 5ｘ + 6"},
-        {-3, 8, "  ｘ   + 5ｘ - 24"},
-        {-9, -9, "  ｘ   - 18ｘ + 81"},
+        {2, -2, "  ｘ   - 4"},        {1, -1, "  ｘ   - 1"},        {-2, 3, "  ｘ   + ｘ - 6"},
+        {2, -3, "  ｘ   - ｘ - 6"},   {8, -9, "  ｘ   - ｘ - 72"},  {2, 3, "  ｘ   + 5ｘ + 6"},
+        {-2, -3, "  ｘ   - 5ｘ + 6"}, {-3, 8, "  ｘ   + 5ｘ - 24"}, {-9, -9, "  ｘ   - 18ｘ + 81"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -1,6 +1,6 @@
 #include "game/quiz_game.h"
 
-#include "fakes.h"
+#include "fakes/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace qelvo {
 namespace {
 
-using testing::magnitudeDraw;
-using testing::signDraw;
+using test::magnitudeDraw;
+using test::signDraw;
 
 const std::string TimeOutTail = "                        ×";
 
@@ -31,8 +31,8 @@ protected:
     // The draws of a format-0 question whose factor values are u and w.
     void script(int u, int w)
     {
-        random.add({magnitudeDraw(std::abs(u)), signDraw(u), magnitudeDraw(std::abs(w)),
-                    signDraw(w)});
+        random.add(
+            {magnitudeDraw(std::abs(u)), signDraw(u), magnitudeDraw(std::abs(w)), signDraw(w)});
     }
 
     // Index of the visible slot showing value; occurrence picks among equal captions.
@@ -87,9 +87,9 @@ protected:
     }
 
     RunValues run;
-    testing::ScriptedRandom random;
-    testing::FakeTimer timer;
-    testing::CountingBeeper beeper;
+    test::ScriptedRandom random;
+    test::FakeTimer timer;
+    test::CountingBeeper beeper;
     QuizGame game{run, random, timer, beeper};
     std::vector<GameEnded> ended;
     bool timerRunningAtEnd = true;
@@ -327,7 +327,7 @@ TEST_F(QuizGameTest, StopTimerOnlyStopsTheCountdown)
     script(2, 3);
     game.start();
     game.tick();
-    game.stopTimer();
+    game.stopCountdown();
     EXPECT_EQ(timer.calls.back(), 0);
     EXPECT_FALSE(shown().timerRunning);
 

@@ -15,19 +15,37 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
 
 namespace qelvo::test {
 namespace {
 
 using testing::ElementsAre;
+
+// How many of this process's open files are `path`.
+int openHandles(const std::filesystem::path& path)
+{
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        count += !error && target == wanted ? 1 : 0;
+    }
+    return count;
+}
 
 class ChildWindowsTest : public testing::Test {
 protected:
@@ -39,14 +57,17 @@ protected:
 
     Form3& ranking() const
     {
-        Form3* form = windows.rankingWindow();
+        Form3* form = findWindow<Form3>();
         if (form == nullptr) {
             throw std::runtime_error("no ranking window");
         }
         return *form;
     }
 
-    QString rankingText(const QString& name) const { return named<QLabel>(ranking(), name)->text(); }
+    QString rankingText(const QString& name) const
+    {
+        return named<QLabel>(ranking(), name)->text();
+    }
 
     // Acts inside the modal result window once it has opened.
     void showResult(std::int16_t score, const std::function<void()>& act)
@@ -69,7 +90,7 @@ protected:
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
-    ChildWindows windows{run, boxes, file.path()};
+    ChildWindows windows{run, boxes, [this] { return std::optional(file.path()); }};
 };
 
 // ---- the ranking window ----
@@ -137,9 +158,8 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
     QPointer<Form3> list = &ranking();
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
-        showResult(15, [&] {
-            QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
-        });
+        showResult(15,
+                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
         // Whatever was left for deletion goes now, while the question is still open.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -151,18 +171,18 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
 TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
 {
     QtMessageBoxes realBoxes;
-    ChildWindows real{run, realBoxes, file.path()};
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
     run.FinalScore = 0;
     real.showList();
-    QPointer<Form3> list = real.rankingWindow();
+    QPointer<Form3> list = findWindow<Form3>();
     actInModal(
         [&] {
             ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
             run.FinalScore = 15;
             actInModal(
                 [&] {
-                    EXPECT_EQ(QApplication::activeModalWidget(), real.rankingWindow());
-                    QTest::keyClick(named<QLineEdit>(*real.rankingWindow(), "Text1"),
+                    EXPECT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
+                    QTest::keyClick(named<QLineEdit>(*findWindow<Form3>(), "Text1"),
                                     Qt::Key_Return);
                 },
                 [&] { real.showResult(); });
@@ -175,6 +195,55 @@ TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
     EXPECT_TRUE(list.isNull()) << "the closed list is gone once its question returned";
 }
 
+// The window lets go of the ranking file as it closes, however it is closed, not only when it
+// is deleted later.
+TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
+{
+    const struct {
+        const char* how;
+        std::function<void(Form3&)> close;
+    } cases[] = {
+        {"close control", [](Form3& form) { form.close(); }},
+        {"back button",
+         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton); }},
+        {"clear confirmed",
+         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); }},
+        {"program end", [this](Form3&) { windows.closeAll(); }},
+    };
+    boxes.confirmAnswer = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        run.FinalScore = 0;
+        windows.showList();
+        ASSERT_EQ(openHandles(file.path()), 1);
+        c.close(ranking());
+        EXPECT_EQ(openHandles(file.path()), 0);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A game ending while the list asks whether to clear closes the list under its question. The
+// list must close only that once, and stay until its question has returned through it.
+TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndOutlivesTheQuestion)
+{
+    run.FinalScore = 0;
+    windows.showList();
+    QPointer<Form3> list = &ranking();
+    int closings = 0;
+    QObject::connect(list, &QDialog::finished, [&] { ++closings; });
+    boxes.confirmAnswer = true;
+    boxes.whileShowing = [&](const ShownMessage&) {
+        showResult(15,
+                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(list.isNull()) << "deleted while its question is still open";
+    };
+    QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(closings, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull()) << "the closed list goes once its question has returned";
+}
+
 TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
 {
     file.write(scoreRecords({3}));
@@ -182,7 +251,7 @@ TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
     run.FinalScore = 0;
     windows.showList();
     windows.closeAll();
-    EXPECT_FALSE(windows.helpWindow()->isVisible());
+    EXPECT_FALSE(findWindow<Form2>()->isVisible());
     EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
     EXPECT_EQ(file.bytes(), scoreRecords({3}));
 }
@@ -194,9 +263,9 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
     QWidget mainWindow;
     windows.setMainWindow(&mainWindow);
     windows.showHelp();
-    Form2* help = windows.helpWindow();
+    Form2* help = findWindow<Form2>();
     windows.showHelp();
-    EXPECT_EQ(windows.helpWindow(), help);
+    EXPECT_EQ(findWindow<Form2>(), help);
     EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
 
     help->move(30, 20);
@@ -204,14 +273,14 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(mainWindow.isVisible()) << "back shows the main window";
     windows.showHelp();
-    EXPECT_EQ(windows.helpWindow(), help) << "hidden, not destroyed";
+    EXPECT_EQ(findWindow<Form2>(), help) << "hidden, not destroyed";
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->pos(), QPoint(30, 20));
 
     help->close();
     EXPECT_FALSE(help->isVisible());
     windows.showHelp();
-    EXPECT_TRUE(windows.helpWindow()->isVisible());
+    EXPECT_TRUE(findWindow<Form2>()->isVisible());
     EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
 }
 
@@ -222,14 +291,14 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     GameRig rig;
     TempRankFile file;
     file.write(scoreRecords({40, 30, 20, 10, 1}));
-    ChildWindows windows{rig.run, rig.messages, file.path()};
-    Form1 form(rig.game, rig.run, rig.timer, rig.messages, &windows);
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
 
     const int answers[5][2] = {{2, 3}, {-4, 1}, {3, 5}, {2, 6}, {1, -9}};
     for (const auto& pair : answers) {
-        rig.random.pushQuestion(0, pair[0], pair[1]);
+        rig.random.addQuestion(0, pair[0], pair[1]);
     }
     QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
     const auto clickAnswer = [&](int value) {
@@ -247,7 +316,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     bool shown = false;
     actInModal(
         [&] {
-            Form3* result = windows.rankingWindow();
+            Form3* result = findWindow<Form3>();
             ASSERT_NE(result, nullptr);
             shown = true;
             EXPECT_EQ(QApplication::activeModalWidget(), result);
@@ -269,6 +338,52 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     EXPECT_EQ(file.record(2), rankRecord("", 40));
     EXPECT_EQ(file.record(5), rankRecord("", 10));
     EXPECT_EQ(rig.run.PersonalBest[0][0], 50);
+}
+
+// The menu switches the format before its message and lets the old game run on under it: a game
+// that ends there was played in the old format, and its result belongs to that format's lists.
+TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatItWasPlayedIn)
+{
+    GameRig rig;
+    TempRankFile file;
+    file.write(scoreRecords({30, 20, 10, 5, 1, 90, 80, 70, 60, 50}));
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
+    windows.setMainWindow(&form);
+    form.show();
+
+    for (int q = 0; q < 5; ++q) {
+        rig.random.addQuestion(0, 2, 3);
+    }
+    rig.random.addQuestion(1, 2, 3);  // the new game after the message
+    QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
+    for (int q = 0; q < 4; ++q) {
+        QTest::mouseClick(shownAnswerButton(form, " 2"), Qt::LeftButton);
+        QTest::mouseClick(shownAnswerButton(form, " 3"), Qt::LeftButton);
+    }
+
+    bool shown = false;
+    rig.messages.whileShowing = [&](const ShownMessage&) {
+        rig.messages.whileShowing = nullptr;
+        actInModal(
+            [&] {
+                shown = true;
+                Form3* result = findWindow<Form3>();
+                ASSERT_NE(result, nullptr);
+                EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
+                EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "ここです！");
+                QTest::keyClick(named<QLineEdit>(*result, "Text1"), Qt::Key_Return);
+            },
+            [&] { fireTicks(rig.timer, 11); });  // the fifth question times out
+    };
+    named<QAction>(form, "en_1")->trigger();
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(file.bytes().left(5 * 12), scoreRecords({40, 30, 20, 10, 5}));
+    EXPECT_EQ(file.bytes().mid(5 * 12, 5 * 12), scoreRecords({90, 80, 70, 60, 50}));
+    EXPECT_EQ(rig.run.PersonalBest[0][0], 40);
+    EXPECT_EQ(rig.run.PersonalBest[1][0], 0);
+    EXPECT_EQ(rig.run.CurrentFormat, 1) << "the new game runs in the chosen format";
 }
 
 }  // namespace

@@ -3,18 +3,20 @@
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.
 
 #include "game/quiz_game.h"
+#include "support/fake_side_windows.h"
 #include "support/game_rig.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,19 +25,6 @@
 namespace qelvo::test {
 namespace {
 
-// Styles tint panels a little; a colour within a few steps is the colour that was asked for.
-testing::AssertionResult looksLike(const QColor& drawn, const QColor& wanted)
-{
-    const int difference = std::max({std::abs(drawn.red() - wanted.red()),
-                                     std::abs(drawn.green() - wanted.green()),
-                                     std::abs(drawn.blue() - wanted.blue())});
-    if (difference <= 8) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like "
-                                       << wanted.name().toStdString();
-}
-
 class Form1ScreenshotTest : public testing::Test, protected GameRig {
 protected:
     void SetUp() override
@@ -43,7 +32,7 @@ protected:
         const QString wanted = qEnvironmentVariable("QELVO_SCREENSHOT_DIR");
         folder = wanted.isEmpty() ? scratch.path() : wanted;
         ASSERT_TRUE(QDir().mkpath(folder));
-        form = std::make_unique<Form1>(game, run, timer, messages, nullptr);
+        form = std::make_unique<Form1>(game, run, timer, messages, sideWindows);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -72,6 +61,7 @@ protected:
 
     QTemporaryDir scratch;
     QString folder;
+    FakeSideWindows sideWindows{log};
     std::unique_ptr<Form1> form;
 };
 
@@ -84,18 +74,19 @@ TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
     EXPECT_TRUE(looksLike(clientPixel(idle, 10, 140), QColor("#004000"))) << "countdown label";
     EXPECT_TRUE(looksLike(clientPixel(idle, 210, 300), QColor("#FF8000"))) << "empty answer frame";
 
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, -4, 1);
-    random.pushQuestion(0, 3, 5);
-    random.pushQuestion(0, 2, 6);
-    random.pushQuestion(0, 1, -9);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, -4, 1);
+    random.addQuestion(0, 3, 5);
+    random.addQuestion(0, 2, 6);
+    random.addQuestion(0, 1, -9);
     named<QPushButton>(*form, QStringLiteral("Command1"))->click();
     clickAnswer(" 2");
     clickAnswer(" 3");
     fireTicks(timer, 3);
     clickAnswer("-4");
     const QImage question = save(QStringLiteral("main.png"));
-    EXPECT_FALSE(looksLike(clientPixel(question, 240, 276), QColor("#FF8000"))) << "first answer button";
+    EXPECT_FALSE(looksLike(clientPixel(question, 240, 276), QColor("#FF8000")))
+        << "first answer button";
 
     clickAnswer(" 1");
     clickAnswer(" 1");

@@ -5,10 +5,13 @@
 #include "shared/texts.h"
 #include "support/fake_side_windows.h"
 #include "support/game_rig.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -18,10 +21,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -36,11 +38,6 @@ using testing::ElementsAre;
 // The face the windows were drawn with is not installed here; its metric twin stands in.
 const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Blanks24 = QString(24, QLatin1Char(' '));
-
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
 
 QString captionOf(const QWidget* widget)
 {
@@ -63,8 +60,8 @@ public:
     void open(SideWindows* side, MessageBoxes* boxes = nullptr)
     {
         form.reset();  // one window per game: the old one lets go of the game first
-        form = std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages,
-                                       side);
+        form =
+            std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages, *side);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -152,21 +149,48 @@ std::vector<ExpectedControl> expectedControls()
     };
     for (int i = 0; i < 5; ++i) {
         const int top = 120 + 360 * i;
-        rows.push_back({QStringLiteral("sikiyo_%1").arg(i), 480, top, 6495, 375, "", 15.75, true,
-                        false, "#FFFF00", {}});
+        rows.push_back({QStringLiteral("sikiyo_%1").arg(i),
+                        480,
+                        top,
+                        6495,
+                        375,
+                        "",
+                        15.75,
+                        true,
+                        false,
+                        "#FFFF00",
+                        {}});
         rows.push_back({QStringLiteral("bango_%1").arg(i), 120, top, 255, 375,
                         QString::number(i + 1), 20.25, true, false, "#000080", "#FFFFFF"});
-        rows.push_back({QStringLiteral("nijyo2_%1").arg(i), 950, top, 255, 255, "2", 9.75, true,
-                        false, "#FFFF00", {}});
+        rows.push_back({QStringLiteral("nijyo2_%1").arg(i),
+                        950,
+                        top,
+                        255,
+                        255,
+                        "2",
+                        9.75,
+                        true,
+                        false,
+                        "#FFFF00",
+                        {}});
     }
     // Corners of both blocks of answer buttons, inside the frame; none has a font of its own.
     const struct {
         int index, left, top;
-    } answers[] = {{0, 360, 600},   {1, 1680, 600},  {2, 360, 1080},  {11, 1680, 3000},
+    } answers[] = {{0, 360, 600},   {1, 1680, 600},  {2, 360, 1080},   {11, 1680, 3000},
                    {12, 3240, 600}, {13, 4440, 600}, {22, 3240, 3000}, {23, 4440, 3000}};
     for (const auto& answer : answers) {
-        rows.push_back({QStringLiteral("kotae_%1").arg(answer.index), answer.left, answer.top,
-                        1095, 375, "", 13.5, false, false, {}, {}});
+        rows.push_back({QStringLiteral("kotae_%1").arg(answer.index),
+                        answer.left,
+                        answer.top,
+                        1095,
+                        375,
+                        "",
+                        13.5,
+                        false,
+                        false,
+                        {},
+                        {}});
     }
     return rows;
 }
@@ -221,7 +245,8 @@ TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
     EXPECT_TRUE(isAbove("Label2", "Label1"));
     EXPECT_TRUE(isAbove("nijyo", "mondai"));
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(isAbove(QStringLiteral("nijyo2_%1").arg(i), QStringLiteral("sikiyo_%1").arg(i)));
+        EXPECT_TRUE(
+            isAbove(QStringLiteral("nijyo2_%1").arg(i), QStringLiteral("sikiyo_%1").arg(i)));
     }
 }
 
@@ -247,10 +272,10 @@ TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
         {-4, 1, "ｘ² - 3ｘ - 4", "ｘ² - 3ｘ - 4 = (x - 4)(x + 1) ○"},
     };
     for (const auto& question : questions) {
-        random.pushQuestion(0, question.first, question.second);
+        random.addQuestion(0, question.first, question.second);
     }
-    random.pushQuestion(0, 2, 6);  // the fourth question
-    random.pushQuestion(0, 2, 3);  // the first of the new game below
+    random.addQuestion(0, 2, 6);  // the fourth question
+    random.addQuestion(0, 2, 3);  // the first of the new game below
     click("Command1");
     const QString shownBefore = caption("mondai");
     for (int i = 0; i < 3; ++i) {
@@ -271,8 +296,8 @@ TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
 
 TEST_F(Form1Test, ChosenAnswerIsDescribedWhileItIsUnderlined)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, -4, 1);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, -4, 1);
     click("Command1");
     const auto describedAsChosen = [this] {
         QStringList chosen;
@@ -311,7 +336,10 @@ TEST_F(Form1Test, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
     for (int i = 0; i < AnswerSlotCount; ++i) {
         expected << QStringLiteral("kotae_%1").arg(i);
     }
-    expected << "tokutenyo" << "Command3" << "helpyo" << "Command5";
+    expected << "tokutenyo"
+             << "Command3"
+             << "helpyo"
+             << "Command5";
     EXPECT_EQ(order, expected);
 }
 
@@ -350,25 +378,60 @@ TEST_F(Form1Test, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
         }
         menus.push_back(shown);
     }
-    EXPECT_EQ(menus, (std::vector<Menu>{
-                         {"m1", "ゲーム",
-                          {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"},
-                           {"m1d", "終了"}}},
-                         {"m4", "出題形式", {{"en_0", "(x+a)(x+b)"}, {"en_1", "すべて"}}},
-                         {"m5", "ヘルプ", {{"m5c", "説明"}}},
-                     }));
+    EXPECT_EQ(
+        menus,
+        (std::vector<Menu>{
+            {"m1",
+             "ゲーム",
+             {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"}, {"m1d", "終了"}}},
+            {"m4", "出題形式", {{"en_0", "(x+a)(x+b)"}, {"en_1", "すべて"}}},
+            {"m5", "ヘルプ", {{"m5c", "説明"}}},
+        }));
 
     auto* en0 = control<QAction>("en_0");
     auto* en1 = control<QAction>("en_1");
     EXPECT_TRUE(en0->isCheckable() && en1->isCheckable());
     EXPECT_TRUE(en0->isChecked());
     EXPECT_FALSE(en1->isChecked());
-    ASSERT_NE(en0->actionGroup(), nullptr);
-    EXPECT_EQ(en0->actionGroup(), en1->actionGroup());
-    EXPECT_TRUE(en0->actionGroup()->isExclusive());
     for (const char* plain : {"m1a", "m1c", "m1d", "m5c"}) {
         EXPECT_FALSE(control<QAction>(plain)->isCheckable()) << plain;
     }
+}
+
+// A menu draws the check of an item in an exclusive group as a radio bullet.
+QStyleOptionMenuItem::CheckType checkDrawnFor(QAction* item)
+{
+    struct Probe : QMenu {
+        using QMenu::initStyleOption;
+    } probe;
+    probe.addAction(item);
+    QStyleOptionMenuItem option;
+    probe.initStyleOption(&option, item);
+    return option.checkType;
+}
+
+TEST_F(Form1Test, FormatItemsShowACheckMarkWithExactlyOneChecked)
+{
+    auto* en0 = control<QAction>("en_0");
+    auto* en1 = control<QAction>("en_1");
+    EXPECT_EQ(checkDrawnFor(en0), QStyleOptionMenuItem::NonExclusive);
+    EXPECT_EQ(checkDrawnFor(en1), QStyleOptionMenuItem::NonExclusive);
+    const auto checked = [&] { return std::pair(en0->isChecked(), en1->isChecked()); };
+
+    trigger("en_0");  // the checked one: stays checked, and nothing else happens
+    EXPECT_EQ(checked(), std::pair(true, false));
+    EXPECT_TRUE(messages.shown.empty());
+
+    random.addQuestion(1, 2, 3);
+    trigger("en_1");
+    EXPECT_EQ(checked(), std::pair(false, true));
+    trigger("en_1");
+    EXPECT_EQ(checked(), std::pair(false, true));
+
+    random.addQuestion(0, 2, 3);
+    click("Command3");
+    EXPECT_EQ(checked(), std::pair(true, false));
+    EXPECT_EQ(messages.shown.size(), 2U);
 }
 
 TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
@@ -389,11 +452,11 @@ TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
 
 TEST_F(Form1Test, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndRestartMessage)
 {
-    random.pushQuestion(0, 2, 3);   // x² + 5x + 6
-    random.pushQuestion(0, -4, 1);  // x² - 3x - 4
-    random.pushQuestion(0, 3, 5);   // x² + 8x + 15
-    random.pushQuestion(0, 2, 6);   // x² + 8x + 12
-    random.pushQuestion(0, 1, -9);  // x² - 8x - 9
+    random.addQuestion(0, 2, 3);   // x² + 5x + 6
+    random.addQuestion(0, -4, 1);  // x² - 3x - 4
+    random.addQuestion(0, 3, 5);   // x² + 8x + 15
+    random.addQuestion(0, 2, 6);   // x² + 8x + 12
+    random.addQuestion(0, 1, -9);  // x² - 8x - 9
     click("Command1");
 
     EXPECT_EQ(caption("monbang"), "第 1問");
@@ -470,7 +533,7 @@ TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
 {
     const int factors[5][2] = {{2, 3}, {-1, 4}, {5, -6}, {7, 8}, {-9, -2}};
     for (const auto& pair : factors) {
-        random.pushQuestion(0, pair[0], pair[1]);
+        random.addQuestion(0, pair[0], pair[1]);
     }
     trigger("m1a");
     const QString firstProblem = caption("mondai");
@@ -499,9 +562,9 @@ TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
 
 TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(0, 4, 5);
-    random.pushQuestion(0, 1, 2);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(0, 4, 5);
+    random.addQuestion(0, 1, 2);
     click("Command1");
     clickAnswer(" 2");
     clickAnswer(" 3");
@@ -524,9 +587,9 @@ TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 
 TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFreshGame)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(1, 3, 3);
-    random.pushQuestion(0, 1, 2);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(1, 3, 3);
+    random.addQuestion(0, 1, 2);
     click("Command1");
     fireTicks(timer, 2);
 
@@ -540,7 +603,8 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, ShownMessage::Kind::Inform);
     EXPECT_EQ(messages.shown[0].title, "式の形の変更");
-    EXPECT_EQ(messages.shown[0].text, "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
+    EXPECT_EQ(messages.shown[0].text,
+              "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
     EXPECT_EQ(run.CurrentFormat, 1);
     EXPECT_EQ(caption("monbang"), "第 1問");
     EXPECT_EQ(caption("tokuten"), "10");
@@ -561,9 +625,9 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
 
 TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 {
-    random.pushQuestion(0, 2, 3);
-    random.pushQuestion(1, 4, 5);  // shown while the message is open, in the new format
-    random.pushQuestion(1, -2, 7);
+    random.addQuestion(0, 2, 3);
+    random.addQuestion(1, 4, 5);  // shown while the message is open, in the new format
+    random.addQuestion(1, -2, 7);
     click("Command1");
     const QString firstProblem = caption("mondai");
 
@@ -577,7 +641,8 @@ TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
     trigger("en_1");
 
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
+    EXPECT_EQ(messages.shown[0].text,
+              "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
     EXPECT_EQ(caption("Command3"), "出題：すべて");
     EXPECT_TRUE(control<QAction>("en_1")->isChecked());
     EXPECT_FALSE(control<QAction>("en_0")->isChecked());
@@ -588,9 +653,9 @@ TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 
 TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRestartMessage)
 {
-    random.pushQuestion(0, 2, 3);
+    random.addQuestion(0, 2, 3);
     for (int i = 0; i < 5; ++i) {
-        random.pushQuestion(1, 2, 3);  // questions 2..5 and the new game's first
+        random.addQuestion(1, 2, 3);  // questions 2..5 and the new game's first
     }
     click("Command1");
     messages.whileShowing = [&](const ShownMessage& shown) {
@@ -607,7 +672,7 @@ TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRest
 
 TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
 {
-    random.pushQuestion(0, 2, 3);
+    random.addQuestion(0, 2, 3);
     click("Command1");
     fireTicks(timer, 2);
 
@@ -651,27 +716,6 @@ TEST_F(Form1Test, ListAndHelpCommandsOpenTheirWindows)
     }
 }
 
-TEST_F(Form1Test, WithoutSideWindowsTheCommandsOpenNothingAndTheRestartMessageStillFollows)
-{
-    open(nullptr);
-    run.FinalScore = 12;
-    click("tokutenyo");
-    click("helpyo");
-    EXPECT_EQ(run.FinalScore, 0);
-    EXPECT_TRUE(log.empty());
-
-    for (int i = 0; i < 5; ++i) {
-        random.pushQuestion(0, 2, 3);
-    }
-    click("Command1");
-    for (int i = 0; i < 5; ++i) {
-        clickAnswer(" 2");
-        clickAnswer(" 3");
-    }
-    EXPECT_THAT(log, ElementsAre("message: 再スタート"));
-    EXPECT_EQ(run.FinalScore, 50);
-}
-
 TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)
 {
     const struct {
@@ -686,7 +730,7 @@ TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)
         SCOPED_TRACE(c.how);
         open(&sideWindows);
         log.clear();
-        random.pushQuestion(0, 2, 3);
+        random.addQuestion(0, 2, 3);
         click("Command1");
         c.quit(*this);
         EXPECT_THAT(log, ElementsAre("closeAll"));
@@ -701,7 +745,7 @@ TEST_F(Form1Test, FormatMessageIsARealExclamationBoxWithOneOkButton)
 {
     QtMessageBoxes realBoxes;
     open(&sideWindows, &realBoxes);
-    random.pushQuestion(1, 2, 3);
+    random.addQuestion(1, 2, 3);
 
     struct Seen {
         bool found = false;

@@ -1,28 +1,22 @@
 // The help window against its drawn layout, and its back button.
 
+#include "support/pixels.h"
 #include "ui/form2.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace qelvo {
 namespace {
 
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-QRect pixelRect(int left, int top, int width, int height)
-{
-    return {pixels(left), pixels(top), pixels(width), pixels(height)};
-}
+using test::pixelRect;
+using test::pixels;
 
 // The help window's controls as drawn: position and size in twips, font, colours.
 struct HelpControl {
@@ -64,7 +58,8 @@ TEST(Form2Layout, TextLabelsMatchTheirTable)
         const QLabel* l = label(form, row.name);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->geometry(), pixelRect(row.left, row.top, row.width, row.height));
-        EXPECT_EQ(l->font().family(), QStringLiteral("IPAPGothic"));  // stands in for ＭＳ Ｐゴシック
+        EXPECT_EQ(l->font().family(),
+                  QStringLiteral("IPAPGothic"));  // stands in for ＭＳ Ｐゴシック
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), row.points);
         EXPECT_EQ(l->font().bold(), row.bold);
         EXPECT_TRUE(l->autoFillBackground());

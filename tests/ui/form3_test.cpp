@@ -4,10 +4,14 @@
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form3.h"
 #include "ui/message_boxes.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -15,9 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -33,13 +34,8 @@ using testing::ElementsAre;
 const QString FaceFamily = QStringLiteral("IPAPGothic");
 const QString Prompt3 = QStringLiteral(" 3番です。名前を入力して下さい。");
 
-int pixels(int twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 // CP932 bytes of a few names, written out by hand.
-constexpr std::string_view Yamada = "\x8E\x52\x93\x63";        // 山田
+constexpr std::string_view Yamada = "\x8E\x52\x93\x63";                              // 山田
 constexpr std::string_view YamadaTaro = "\x82\xe2\x82\xdc\x82\xbe\x82\xbd\x82\xeb";  // やまだたろ
 
 class Form3Test : public testing::Test {
@@ -207,11 +203,18 @@ TEST_F(Form3Test, ScreenReaderReadsTopToBottomAndNamesTheNameBox)
         expected << QStringLiteral("jyun_%1").arg(i) << QStringLiteral("namae_%1").arg(i)
                  << QStringLiteral("jikan_%1").arg(i);
     }
-    expected << "Line2" << "Line1" << "Label3";
+    expected << "Line2"
+             << "Line1"
+             << "Label3";
     for (int i = 0; i < 3; ++i) {
         expected << QStringLiteral("jyun1_%1").arg(i) << QStringLiteral("jikan1_%1").arg(i);
     }
-    expected << "Label2" << "jikan9" << "Line3" << "Label6" << "Text1" << "Command1";
+    expected << "Label2"
+             << "jikan9"
+             << "Line3"
+             << "Label6"
+             << "Text1"
+             << "Command1";
     EXPECT_EQ(order, expected);
 
     // The prompt above the box changes with the rank; the box's own name does not.
@@ -224,7 +227,8 @@ TEST_F(Form3Test, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
 {
     QByteArray records;
     for (int n = 1; n <= 10; ++n) {
-        records += rankRecord(n == 6 ? Yamada : std::string_view("P") , static_cast<std::int16_t>(60 - 5 * n));
+        records += rankRecord(n == 6 ? Yamada : std::string_view("P"),
+                              static_cast<std::int16_t>(60 - 5 * n));
     }
     file.write(records);
     run.PersonalBest[0] = {40, 20, 0};
@@ -234,10 +238,16 @@ TEST_F(Form3Test, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
         QString formatName;
         QStringList names, scores, personal;
     } cases[] = {
-        {0, "(x+a)(x+b)", {"P         ", "P         ", "P         ", "P         ", "P         "},
-         {"55", "50", "45", "40", "35"}, {"40", "20", "0"}},
-        {1, "すべて", {"山田      ", "P         ", "P         ", "P         ", "P         "},
-         {"30", "25", "20", "15", "10"}, {"35", "8", "2"}},
+        {0,
+         "(x+a)(x+b)",
+         {"P         ", "P         ", "P         ", "P         ", "P         "},
+         {"55", "50", "45", "40", "35"},
+         {"40", "20", "0"}},
+        {1,
+         "すべて",
+         {"山田      ", "P         ", "P         ", "P         ", "P         "},
+         {"30", "25", "20", "15", "10"},
+         {"35", "8", "2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -329,7 +339,7 @@ TEST_F(Form3Test, NameBoxKeepsOnlyWhatTheNameFieldCanHold)
         {"ab", "やまだたろう", "abやまだた"},
         {"abcdefghi", "や", "abcdefghi"},  // a double-byte character would straddle byte 10
         {"a", "😀", "a"},                   // no CP932 form: it could not be stored as seen
-        {"", "①Ⅱ～", "①Ⅱ～"},            // CP932's own extensions are kept
+        {"", "①Ⅱ～", "①Ⅱ～"},              // CP932's own extensions are kept
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed + std::string(" + ") + c.composed);
@@ -449,7 +459,8 @@ TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
 TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritten)
 {
     const std::filesystem::path missingFolder = file.path().parent_path() / "gone" / "86725.rnk";
-    for (const auto& path : {std::optional(missingFolder), std::optional<std::filesystem::path>()}) {
+    for (const auto& path :
+         {std::optional(missingFolder), std::optional<std::filesystem::path>()}) {
         rankPath = path;
         const auto form = open(12);
         EXPECT_EQ(column(*form, "namae", 5), QStringList({"ここです！", "", "", "", ""}));

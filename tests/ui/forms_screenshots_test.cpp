@@ -6,10 +6,12 @@
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
+#include "support/pixels.h"
 #include "support/widgets.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -17,25 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace qelvo::test {
 namespace {
-
-testing::AssertionResult looksLike(const QColor& drawn, const char* wanted)
-{
-    const QColor expected(wanted);
-    const int difference = std::max({std::abs(drawn.red() - expected.red()),
-                                     std::abs(drawn.green() - expected.green()),
-                                     std::abs(drawn.blue() - expected.blue())});
-    if (difference <= 8) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << drawn.name().toStdString() << " is not like " << wanted;
-}
 
 class Screenshots : public testing::Test {
 protected:
@@ -59,8 +48,8 @@ protected:
 TEST_F(Screenshots, RankingWindowWithAResultAtRankThree)
 {
     TempRankFile file;
-    const RankEntry listed[] = {{"さくら", 46}, {"たける", 38}, {"みどり", 21}, {"ゆう", 12},
-                                {"けん", 5}};
+    const RankEntry listed[] = {
+        {"さくら", 46}, {"たける", 38}, {"みどり", 21}, {"ゆう", 12}, {"けん", 5}};
     QByteArray records;
     for (const RankEntry& entry : listed) {
         const RecordBytes bytes = encodeRecord(entry);

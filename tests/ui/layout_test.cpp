@@ -2,12 +2,12 @@
 
 #include "ui/layout.h"
 
+#include <gtest/gtest.h>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 namespace qelvo::test {
 namespace {

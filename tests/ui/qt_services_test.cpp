@@ -4,11 +4,11 @@
 #include "ui/layout.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
@@ -38,7 +38,8 @@ TEST(QtTimerTest, RunsPreciselyAtTheGivenPeriodUntilStopped)
 TEST(ClockRandomSourceTest, MapsDrawsOntoTheHalfOpenUnitInterval)
 {
     EXPECT_EQ(ClockRandomSource::unitInterval(0), 0.0);
-    const double largest = ClockRandomSource::unitInterval(std::numeric_limits<std::uint64_t>::max());
+    const double largest =
+        ClockRandomSource::unitInterval(std::numeric_limits<std::uint64_t>::max());
     EXPECT_LT(largest, 1.0);
     EXPECT_EQ(largest, 1.0 - 0x1p-53);
     EXPECT_EQ(ClockRandomSource::unitInterval(std::uint64_t{1} << 63), 0.5);

@@ -13,11 +13,11 @@
 #include "ui/form3.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -99,7 +99,7 @@ protected:
     {
         for (int q = 0; q < QuestionsPerGame; ++q) {
             const auto [first, second] = factorsOf(number, q);
-            random.pushQuestion(0, first, second);
+            random.addQuestion(0, first, second);
         }
         QTest::mouseClick(named<QPushButton>(form, QStringLiteral("Command1")), Qt::LeftButton);
         int expectedTotal = 0;
@@ -201,8 +201,8 @@ protected:
     }
 
     TempRankFile rankFile;
-    ChildWindows windows{run, messages, rankFile.path()};
-    Form1 form{game, run, timer, messages, &windows};
+    ChildWindows windows{run, messages, [&] { return std::optional(rankFile.path()); }};
+    Form1 form{game, run, timer, messages, windows};
 
     int bestTotal = 0;
     int rankingWindowsShown = 0;
@@ -223,9 +223,9 @@ TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
     const MemoryUse last = memoryUse();
     const long residentGrowthKb = last.residentKb - first.residentKb;
     const long heapGrowthKb = last.liveHeapKb - first.liveHeapKb;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
     std::cout << "soak: " << GameCount << " games in " << seconds << " s; VmRSS after the first "
               << first.residentKb << " kB, growth to the last " << residentGrowthKb << " kB";
     if (first.liveHeapKb > 0) {
@@ -244,6 +244,40 @@ TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
     EXPECT_TRUE(best.startsWith("soak")) << best.toStdString();
     EXPECT_EQ(static_cast<unsigned char>(best[10]) | static_cast<unsigned char>(best[11]) << 8,
               bestTotal);
+}
+
+// Each opening of the list draws a new ranking window; the style's cache of drawn buttons must
+// not gain entries for each of them.
+TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
+{
+    constexpr int WarmUp = 50;
+    constexpr int Openings = 400;
+    constexpr long MaxListGrowthKb = 512;  // an opening that kept 2 kB would pass 800
+    const auto openAndClose = [this] {
+        run.FinalScore = 0;
+        windows.showList();
+        Form3* list = findWindow<Form3>();
+        ASSERT_NE(list, nullptr);
+        // The events of the showing run as they would for a player.
+        QApplication::processEvents();
+        list->grab();
+        list->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < WarmUp; ++i) {
+        openAndClose();
+    }
+    const MemoryUse first = memoryUse();
+    for (int i = 0; i < Openings && !HasFailure(); ++i) {
+        openAndClose();
+    }
+    const MemoryUse last = memoryUse();
+    const long growthKb = first.liveHeapKb > 0 ? last.liveHeapKb - first.liveHeapKb
+                                               : last.residentKb - first.residentKb;
+    std::cout << "list openings: growth over " << Openings << " of them " << growthKb << " kB"
+              << std::endl;
+    RecordProperty("list_growth_kb", static_cast<int>(growthKb));
+    EXPECT_LT(growthKb, MaxListGrowthKb);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "support/forms_support.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace qelvo::test {
 

@@ -3,12 +3,11 @@
 // The game as the window tests drive it: scripted draws, the real Qt timer, a counted beep and
 // message boxes that record and answer.
 
+#include "fakes/game_services.h"
 #include "game/quiz_game.h"
 #include "shared/run_values.h"
 #include "support/call_log.h"
-#include "support/counting_beeper.h"
 #include "support/fake_message_boxes.h"
-#include "support/scripted_random.h"
 #include "ui/qt_services.h"
 
 namespace qelvo::test {

@@ -3,9 +3,9 @@
 #include "game/quiz_game.h"
 #include "ui/qt_services.h"
 
+#include <gtest/gtest.h>
 #include <QMetaObject>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 namespace qelvo::test {
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// Finding the windows' controls by their objectName, and driving the game's timer.
+// Finding the windows and their controls by class and objectName, and driving the game's timer.
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 class QPushButton;
 
@@ -24,6 +26,23 @@ T* named(const QObject& root, const QString& name)
         throw std::runtime_error("no child named " + name.toStdString());
     }
     return found;
+}
+
+// The window of this class that is shown, else one that is made but hidden; null when there
+// is none, as when the windows that open the side windows have not made it yet.
+template <class Window>
+Window* findWindow()
+{
+    Window* hidden = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget)) {
+            if (window->isVisible()) {
+                return window;
+            }
+            hidden = window;
+        }
+    }
+    return hidden;
 }
 
 // The shown answer button of the main window with this caption, as the player finds it; null
