@@ -94,11 +94,25 @@ bool ResultPlacement::back(std::string_view nameBoxText)
     // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
     bool saved = false;
     if (placed_ && run_.FinalScore != 0 && !run_.NotRanked) {
-        table_[static_cast<std::size_t>(rankSlot_)].name = std::string(nameBoxText);
-        saved = file_ != nullptr && file_->save(table_);
+        RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
+        placed.name = std::string(nameBoxText);
+        saved = file_ != nullptr && file_->update(table_, placeAgain(placed));
     }
     closeFile();
     return saved;
+}
+
+// Another copy of the program may have saved since this window read the list: the result goes
+// into what the file holds now, by the same rule as at load. When nothing changed, it lands in
+// the same slot and the save is the one the table in memory would have given.
+std::function<void(RankTable&)> ResultPlacement::placeAgain(const RankEntry& result) const
+{
+    const auto format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize);
+    return [format, result](RankTable& now) {
+        if (const std::optional<std::int16_t> slot = placeInBestFive(now, format, result.score)) {
+            now[static_cast<std::size_t>(*slot)].name = result.name;
+        }
+    };
 }
 
 void ResultPlacement::clearRequested(bool confirmed)

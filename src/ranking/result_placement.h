@@ -8,6 +8,7 @@
 #include "shared/run_values.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,9 @@ public:
     // The row whose name follows the name box, or nothing when no result was placed.
     std::optional<NameRow> nameTyped(std::string_view text) const;
 
-    // Back button or Enter: stores the name and saves all slots when a result was placed, then
-    // closes the file. Returns whether a save happened and succeeded.
+    // Back button or Enter: when a result was placed, stores the name and saves all slots, the
+    // result placed afresh into what the file holds at that moment; then closes the file.
+    // Returns whether a save happened and succeeded.
     bool back(std::string_view nameBoxText);
 
     // Clear button after its confirmation: blanks the file's records 1..11 when confirmed and
@@ -63,6 +65,7 @@ public:
     std::int16_t rankSlot() const;
 
 private:
+    std::function<void(RankTable&)> placeAgain(const RankEntry& result) const;
     void closeFile();
 
     RunValues& run_;

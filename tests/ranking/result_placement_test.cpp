@@ -266,6 +266,132 @@ TEST_F(ResultPlacementTest, ClearBlanksTheFileOnlyWhenConfirmedAndNeverSavesTheR
     EXPECT_EQ(table_[1].name, PlaceholderName) << "the table in memory is not cleared";
 }
 
+// One ranking window's part in a save: its own open file, table and run.
+struct RankingWindow {
+    RankingWindow(const std::filesystem::path& path, QuestionFormat format, std::int16_t score)
+        : file(path)
+    {
+        EXPECT_TRUE(file.open());
+        file.load(table);
+        run.CurrentFormat = format;
+        run.FinalScore = score;
+        EXPECT_TRUE(placement.evaluateResult());
+    }
+
+    RankFile file;
+    RankTable table;
+    RunValues run;
+    ResultPlacement placement{run, table, &file};
+};
+
+struct Player {
+    QuestionFormat format;
+    std::int16_t score;
+    const char* name;
+};
+
+struct SharedFileCase {
+    const char* what;
+    Player first, second;
+    bool bothListed;
+};
+
+void PrintTo(const SharedFileCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class TwoWindowsOnOneFile : public test::TempFolderTest,
+                            public ::testing::WithParamInterface<SharedFileCase> {
+protected:
+    std::filesystem::path freshFile(const char* name) const
+    {
+        const std::filesystem::path path = folder() / name;
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), path);
+        return path;
+    }
+
+    // Each window opens after the one before has saved and closed.
+    test::Bytes oneAfterTheOther(const Player& savesFirst, const Player& savesSecond) const
+    {
+        const std::filesystem::path path = freshFile("sequential.rnk");
+        for (const Player& player : {savesFirst, savesSecond}) {
+            RankingWindow window(path, player.format, player.score);
+            EXPECT_TRUE(window.placement.back(player.name));
+        }
+        const test::Bytes bytes = test::readBytes(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    // Both windows read the list before either saves.
+    test::Bytes bothOpen(const Player& savesFirst, const Player& savesSecond) const
+    {
+        const std::filesystem::path path = freshFile("shared.rnk");
+        RankingWindow first(path, savesFirst.format, savesFirst.score);
+        RankingWindow second(path, savesSecond.format, savesSecond.score);
+        EXPECT_TRUE(first.placement.back(savesFirst.name));
+        EXPECT_TRUE(second.placement.back(savesSecond.name));
+        const test::Bytes bytes = test::readBytes(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    static bool lists(const test::Bytes& file, const Player& player)
+    {
+        const RecordBytes record = encodeRecord({player.name, player.score});
+        for (int n = 0; n < BestFiveSize; ++n) {
+            const auto at = file.begin() + RecordSize * static_cast<std::size_t>(
+                                                          BestFiveSize * player.format + n);
+            if (std::equal(record.begin(), record.end(), at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Two copies of the program end a game each while both ranking windows are open: whichever
+// saves second keeps the other's result, and the file is what one save after the other gives.
+TEST_P(TwoWindowsOnOneFile, BothSavesAreKeptInEitherOrder)
+{
+    const SharedFileCase& c = GetParam();
+    for (const auto& [savesFirst, savesSecond] :
+         {std::pair(c.first, c.second), std::pair(c.second, c.first)}) {
+        SCOPED_TRACE(std::string(savesFirst.name) + " saves first");
+        const test::Bytes saved = bothOpen(savesFirst, savesSecond);
+        EXPECT_EQ(saved, oneAfterTheOther(savesFirst, savesSecond));
+        EXPECT_EQ(lists(saved, c.first) && lists(saved, c.second), c.bothListed);
+    }
+}
+
+// names.rnk lists 30, 25, 25, 10, 0 for format 0 and 40, -5, 32767, -32768, 0 for format 1.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoWindowsOnOneFile,
+    ::testing::Values(
+        SharedFileCase{"a new best and a fourth place", {0, 40, "Aki"}, {0, 20, "Ben"}, true},
+        SharedFileCase{"equal scores, the later save above", {0, 25, "Aki"}, {0, 25, "Ben"},
+                       true},
+        SharedFileCase{"the later save pushes the earlier out of the fifth place",
+                       {0, 1, "Aki"}, {0, 1, "Ben"}, false},
+        SharedFileCase{"one result in each format", {0, 12, "Aki"}, {1, 12, "Ben"}, true}),
+    [](const auto& row) { return "Case" + std::to_string(row.index); });
+
+TEST_F(ResultPlacementTest, SaveWithNobodyElseWritingGivesTheBytesOfTheTableInMemory)
+{
+    finishGame(26);
+    ASSERT_TRUE(placement_->evaluateResult());
+    RankTable inMemory = table_;
+    inMemory[static_cast<std::size_t>(placement_->rankSlot())].name = "ハナ";
+    const std::filesystem::path plain = folder() / "plain.rnk";
+    RankFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open());
+    ASSERT_TRUE(plainFile.save(inMemory));
+
+    ASSERT_TRUE(placement_->back("ハナ"));
+    EXPECT_EQ(test::readBytes(path_), test::readBytes(plain));
+}
+
 TEST(ResultPlacement, WorksWithoutAFile)
 {
     RunValues run;
