@@ -1,8 +1,10 @@
 #include "ranking/result_placement.h"
 
+#include "ranking/rank_location.h"
 #include "shared/texts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qelvo {
 
@@ -42,8 +44,9 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
     return static_cast<std::int16_t>(at - table.begin());
 }
 
-ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file)
-    : run_(run), table_(table), file_(file)
+ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
+                                 std::filesystem::path fallback)
+    : run_(run), table_(table), file_(file), fallback_(std::move(fallback))
 {
 }
 
@@ -88,18 +91,37 @@ std::optional<NameRow> ResultPlacement::nameTyped(std::string_view text) const
     return NameRow{rankSlot_ % BestFiveSize, std::string(text)};
 }
 
-bool ResultPlacement::back(std::string_view nameBoxText)
+SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
 {
     // A result that found no slot has no name to store; checking the placement itself, rather
     // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
-    bool saved = false;
+    SaveOutcome outcome = SaveOutcome::NoSave;
     if (placed_ && run_.FinalScore != 0 && !run_.NotRanked) {
         RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
         placed.name = std::string(nameBoxText);
-        saved = file_ != nullptr && file_->update(table_, placeAgain(placed));
+        if (file_ != nullptr && file_->isOpen()) {
+            outcome = save(placed);
+        }
     }
     closeFile();
-    return saved;
+    return outcome;
+}
+
+// A save that did not reach the disk must not pass for one. The per-user file may hold another
+// list than the one shown; the result is placed into that list as into any other.
+SaveOutcome ResultPlacement::save(const RankEntry& result)
+{
+    if (file_->update(table_, placeAgain(result))) {
+        return SaveOutcome::Saved;
+    }
+    if (!fallback_.empty()) {
+        RankFile elsewhere(fallback_);
+        RankTable there;
+        if (openMakingFolders(elsewhere) && elsewhere.update(there, placeAgain(result))) {
+            return SaveOutcome::SavedInUserFolder;
+        }
+    }
+    return SaveOutcome::Failed;
 }
 
 // Another copy of the program may have saved since this window read the list: the result goes

@@ -8,6 +8,7 @@
 #include "shared/run_values.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,10 +36,20 @@ struct NameRow {
     friend bool operator==(const NameRow&, const NameRow&) = default;
 };
 
+// What became of the result when the window was left.
+enum class SaveOutcome {
+    NoSave,             // no result was placed, or there was no ranking file to keep it in
+    Saved,              // in the ranking file
+    SavedInUserFolder,  // writing the ranking file failed; the per-user file took the result
+    Failed,             // both writes failed: the result is lost, and the player must be told
+};
+
 class ResultPlacement {
 public:
-    // `file` may be null or not open; then nothing is saved or cleared.
-    ResultPlacement(RunValues& run, RankTable& table, RankFile* file);
+    // `file` may be null or not open; then nothing is saved or cleared. `fallback`, when not
+    // empty, is the per-user ranking file that takes the result when saving into `file` fails.
+    ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
+                    std::filesystem::path fallback = {});
 
     // Places FinalScore (0 means the list is only viewed) and returns whether the name prompt
     // is shown. Sets NotRanked when the score misses the best five.
@@ -53,9 +64,9 @@ public:
     std::optional<NameRow> nameTyped(std::string_view text) const;
 
     // Back button or Enter: when a result was placed, stores the name and saves all slots, the
-    // result placed afresh into what the file holds at that moment; then closes the file.
-    // Returns whether a save happened and succeeded.
-    bool back(std::string_view nameBoxText);
+    // result placed afresh into what the file holds at that moment, or into the fallback file
+    // when that save fails; then closes the file.
+    SaveOutcome back(std::string_view nameBoxText);
 
     // Clear button after its confirmation: blanks the file's records 1..11 when confirmed and
     // closes the file either way. The table in memory and the placed result are not saved.
@@ -65,12 +76,14 @@ public:
     std::int16_t rankSlot() const;
 
 private:
+    SaveOutcome save(const RankEntry& result);
     std::function<void(RankTable&)> placeAgain(const RankEntry& result) const;
     void closeFile();
 
     RunValues& run_;
     RankTable& table_;
     RankFile* file_;
+    std::filesystem::path fallback_;
     std::int16_t rankSlot_ = 0;
     bool placed_ = false;
 };

@@ -133,24 +133,24 @@ protected:
 
 namespace {
 
-std::unique_ptr<RankFile> openRankFile(const std::optional<std::filesystem::path>& path)
+std::unique_ptr<RankFile> openRankFile(const std::optional<RankFilePlace>& place)
 {
-    if (!path) {
+    if (!place) {
         return nullptr;
     }
-    auto file = std::make_unique<RankFile>(*path);
+    auto file = std::make_unique<RankFile>(place->file);
     return file->open() ? std::move(file) : nullptr;
 }
 
 }  // namespace
 
-Form3::Form3(RunValues& run, MessageBoxes& boxes,
-             const std::optional<std::filesystem::path>& rankFile, QWidget* parent)
+Form3::Form3(RunValues& run, MessageBoxes& boxes, const std::optional<RankFilePlace>& rankFile,
+             QWidget* parent)
     : QDialog(parent),
       run_(run),
       boxes_(boxes),
       file_(openRankFile(rankFile)),
-      placement_(run, table_, file_.get())
+      placement_(run, table_, file_.get(), rankFile ? rankFile->fallback : std::filesystem::path())
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(SideWindowCaption);
@@ -283,7 +283,11 @@ void Form3::showTypedName(const QString& text)
 
 void Form3::back()
 {
-    placement_.back(text1_->text().toStdString());
+    if (placement_.back(text1_->text().toStdString()) == SaveOutcome::Failed) {
+        boxes_.inform(this, QStringLiteral("成績一覧"),
+                      QStringLiteral("成績一覧を保存できませんでした。\n"
+                                     "今回の名前と時間は記録されていません。"));
+    }
     accept();
 }
 
