@@ -1,20 +1,16 @@
 #include "ui/form3.h"
 
-#include "ranking/code_page.h"
-#include "ranking/rank_record.h"
 #include "shared/texts.h"
 #include "ui/control_table.h"
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
+#include "ui/name_box.h"
 
+#include <QEvent>
 #include <QFrame>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
-#include <functional>
 #include <string>
 
 namespace qelvo {
@@ -85,53 +81,7 @@ QString toQString(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-// Accepts only names that the ranking file stores exactly as typed: at most 10 CP932 bytes of
-// characters that CP932 holds. An edit that goes past that loses the characters just typed, as
-// a length-limited box would, so the name the player sees is the one saved.
-class StorableNameValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        while (!isStorable(input) && pos > 0) {
-            const int length = pos >= 2 && input.at(pos - 1).isLowSurrogate() ? 2 : 1;
-            input.remove(pos - length, length);
-            pos -= length;
-        }
-        return isStorable(input) ? Acceptable : Invalid;
-    }
-
-private:
-    static bool isStorable(const QString& name)
-    {
-        const std::string utf8 = name.toStdString();
-        return fromCp932(toCp932(utf8, NameFieldSize)) == utf8;
-    }
-};
 // clang-format on
-
-}  // namespace
-
-// The name box also reports the text being composed in the input method, so the placed row can
-// show a Japanese name while it is still being converted, not only once it is committed.
-class NameBox : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-    std::function<void(const QString&)> onComposing;
-
-protected:
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        QLineEdit::inputMethodEvent(event);
-        if (onComposing) {
-            onComposing(text().insert(cursorPosition(), event->preeditString()));
-        }
-    }
-};
-
-namespace {
 
 std::unique_ptr<RankFile> openRankFile(const std::optional<RankFilePlace>& place)
 {
@@ -213,7 +163,6 @@ void Form3::buildNameEntry()
     text1_ = addTextBox<NameBox>(this, Text1);
     // The prompt above it changes with the rank, so it is not the box's name.
     text1_->setAccessibleName(QStringLiteral("名前"));
-    text1_->setValidator(new StorableNameValidator(text1_));
     command1_ = add<QPushButton>(this, Command1);
     // Enter in the name box presses the back button, which stores the name.
     command1_->setDefault(true);
