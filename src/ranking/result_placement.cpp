@@ -73,6 +73,11 @@ bool ResultPlacement::isPlaced() const
     return placed_;
 }
 
+bool ResultPlacement::asksForName() const
+{
+    return placed_ && file_ != nullptr && file_->isOpen();
+}
+
 std::string ResultPlacement::thisGameText() const
 {
     return NumberText(run_.FinalScore);
@@ -80,6 +85,9 @@ std::string ResultPlacement::thisGameText() const
 
 std::string ResultPlacement::promptText() const
 {
+    if (placed_ && !asksForName()) {
+        return std::string(CannotKeepText);
+    }
     return NumberText(rankSlot_ % BestFiveSize + 1) + "番です。名前を入力して下さい。";
 }
 

@@ -17,6 +17,8 @@
 namespace qelvo {
 
 inline constexpr std::string_view PlaceholderName = "ここです！";
+// The prompt line when no ranking file could be opened, in place of asking for a name.
+inline constexpr std::string_view CannotKeepText = "この記録は保存できません。";
 
 // Puts `score` into the format's personal best three, above any equal score, and returns its
 // place (0 = best), or nothing when it is below all three or the format has no list.
@@ -55,6 +57,10 @@ public:
     // is shown. Sets NotRanked when the score misses the best five.
     bool evaluateResult();
     bool isPlaced() const;
+    // Whether the name box is offered: a result was placed and there is a file to keep it in.
+    // Without one the row still shows where the result would stand and the prompt line says
+    // that it cannot be kept, so the player knows why no name is asked.
+    bool asksForName() const;
 
     // This game's score as the window shows it.
     std::string thisGameText() const;

@@ -177,11 +177,9 @@ void Form3::load()
     if (file_) {
         file_->load(table_);
     }
-    // The row shows where the result would stand, but without a file the name could not be
-    // kept, so none is asked for.
     const bool placed = placement_.evaluateResult();
-    const bool prompt = placed && file_ != nullptr;
-    label6_->setVisible(prompt);
+    const bool prompt = placement_.asksForName();
+    label6_->setVisible(placed);
     text1_->setVisible(prompt);
     label6_->setText(toQString(placement_.promptText()));
     enz0_->setText(QString::fromUtf8(formatName(run_.CurrentFormat)));

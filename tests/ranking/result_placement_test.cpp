@@ -170,6 +170,7 @@ TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
     // names.rnk lists 30, 25, 25, 10, 0 for format 0.
     finishGame(25);
     ASSERT_TRUE(placement_->evaluateResult());
+    EXPECT_TRUE(placement_->asksForName());
     EXPECT_EQ(placement_->rankSlot(), 1);
     EXPECT_EQ(placement_->thisGameText(), " 25");
     EXPECT_EQ(placement_->promptText(), " 2番です。名前を入力して下さい。");
@@ -524,6 +525,8 @@ TEST(ResultPlacement, WorksWithoutAFile)
     RankTable table;
     ResultPlacement placement(run, table, nullptr);
     EXPECT_TRUE(placement.evaluateResult());
+    EXPECT_FALSE(placement.asksForName());
+    EXPECT_EQ(placement.promptText(), "この記録は保存できません。");
     EXPECT_EQ(placement.back("N"), SaveOutcome::NoSave);
     placement.clearRequested(true);
     EXPECT_EQ(table[0].name, "N");
