@@ -16,12 +16,12 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
+#include <malloc.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     SilentBeeper beeper;
     AnsweringBoxes boxes;
     qelvo::QuizGame game(run, random, timer, beeper);
-    qelvo::ChildWindows windows(run, boxes, qelvo::RankFilePlace(rankFile));
+    qelvo::ChildWindows windows(run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); });
     qelvo::Form1 form(game, run, timer, boxes, &windows);
     windows.setMainWindow(&form);
     form.show();

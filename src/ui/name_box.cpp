@@ -15,8 +15,8 @@ namespace {
 
 // One character of the box as the file will store it.
 struct StoredCharacter {
-    QString shown;           // what it reads back as
-    std::size_t bytes = 0;   // its CP932 length
+    QString shown;          // what it reads back as
+    std::size_t bytes = 0;  // its CP932 length
     bool beforeCursor = false;
 };
 
@@ -24,15 +24,15 @@ std::vector<StoredCharacter> storedCharacters(const QString& input, int pos)
 {
     std::vector<StoredCharacter> characters;
     for (qsizetype at = 0; at < input.size();) {
-        const qsizetype length =
-            input.at(at).isHighSurrogate() && at + 1 < input.size() && input.at(at + 1).isLowSurrogate()
-                ? 2
-                : 1;
+        const qsizetype length = input.at(at).isHighSurrogate() && at + 1 < input.size() &&
+                                         input.at(at + 1).isLowSurrogate()
+                                     ? 2
+                                     : 1;
         const std::optional<std::string> bytes =
             cp932Character(input.mid(at, length).toStdString());
         if (bytes) {
-            characters.push_back({QString::fromStdString(fromCp932(*bytes)), bytes->size(),
-                                  at + length <= pos});
+            characters.push_back(
+                {QString::fromStdString(fromCp932(*bytes)), bytes->size(), at + length <= pos});
         }
         at += length;
     }

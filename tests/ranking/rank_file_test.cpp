@@ -208,9 +208,9 @@ TEST_F(RankFileTest, ReadOnlyFileDoesNotOpen)
     }
     // Permission bits do not stop root, so the player is played by a child process that has
     // dropped to an unprivileged user and may read the file but not write it.
-    std::filesystem::permissions(folder(), perms::group_read | perms::group_exec |
-                                               perms::others_read | perms::others_exec,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        folder(), perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+        std::filesystem::perm_options::add);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {

@@ -50,7 +50,8 @@ TEST_F(RankLocationTest, UnusableProgramFolderFallsBackToUserData)
 
     for (const std::filesystem::path& programFolder :
          {unusable(), folder() / "blocked", std::filesystem::path()}) {
-        EXPECT_EQ(locateRankFile(programFolder, userData()), RankFilePlace(userData() / "86725.rnk"))
+        EXPECT_EQ(locateRankFile(programFolder, userData()),
+                  RankFilePlace(userData() / "86725.rnk"))
             << programFolder;
     }
     // The per-user folder is made when it is first needed.

@@ -346,8 +346,8 @@ protected:
     {
         const RecordBytes record = encodeRecord({player.name, player.score});
         for (int n = 0; n < BestFiveSize; ++n) {
-            const auto at = file.begin() + RecordSize * static_cast<std::size_t>(
-                                                          BestFiveSize * player.format + n);
+            const auto at = file.begin() +
+                            RecordSize * static_cast<std::size_t>(BestFiveSize * player.format + n);
             if (std::equal(record.begin(), record.end(), at)) {
                 return true;
             }
@@ -375,10 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TwoWindowsOnOneFile,
     ::testing::Values(
         SharedFileCase{"a new best and a fourth place", {0, 40, "Aki"}, {0, 20, "Ben"}, true},
-        SharedFileCase{"equal scores, the later save above", {0, 25, "Aki"}, {0, 25, "Ben"},
-                       true},
+        SharedFileCase{"equal scores, the later save above", {0, 25, "Aki"}, {0, 25, "Ben"}, true},
         SharedFileCase{"the later save pushes the earlier out of the fifth place",
-                       {0, 1, "Aki"}, {0, 1, "Ben"}, false},
+                       {0, 1, "Aki"},
+                       {0, 1, "Ben"},
+                       false},
         SharedFileCase{"one result in each format", {0, 12, "Aki"}, {1, 12, "Ben"}, true}),
     [](const auto& row) { return "Case" + std::to_string(row.index); });
 

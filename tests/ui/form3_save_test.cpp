@@ -8,13 +8,13 @@
 #include "ui/form3.h"
 #include "ui/message_boxes.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -76,7 +76,8 @@ TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileWithoutAM
 TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
 {
     // Nothing can be made below a regular file, so the per-user file cannot be written either.
-    const std::filesystem::path blocked = std::filesystem::path(userData.path().toStdString()) / "f";
+    const std::filesystem::path blocked =
+        std::filesystem::path(userData.path().toStdString()) / "f";
     ASSERT_TRUE(QFile(QString::fromStdString(blocked.string())).open(QIODevice::WriteOnly));
     for (const std::filesystem::path& fallback : {blocked / "86725.rnk", std::filesystem::path()}) {
         SCOPED_TRACE(fallback);

@@ -7,13 +7,13 @@
 #include "support/widgets.h"
 #include "ui/form3.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -100,6 +100,7 @@ TEST_P(NameBoxTest, ShowsAndStoresEveryCharacterCp932Holds)
     EXPECT_EQ(file.record(1), rankRecord(c.cp932, 20));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, NameBoxTest,
     testing::Values(
@@ -130,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"typing at the start of a full box changes nothing",
                  {keys("abcdefghij"), Home, keys("Z")}, "abcdefghij", "abcdefghij"}),
     [](const auto& row) { return "Case" + std::to_string(row.index); });
+// clang-format on
 
 }  // namespace
 }  // namespace qelvo::test

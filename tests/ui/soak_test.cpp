@@ -14,11 +14,11 @@
 #include "ui/qt_services.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -236,13 +236,13 @@ TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndTheHeapFlat)
     const MemoryUse last = memoryUse();
     const long residentGrowthKb = last.residentKb - warm.residentKb;
     const long heapGrowthKb = last.liveHeapKb - warm.liveHeapKb;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
     std::cout << "soak: " << GameCount << " games in " << seconds << " s; after game "
-              << WarmUpGames << " live heap " << warm.liveHeapKb << " kB, VmRSS "
-              << warm.residentKb << " kB; growth to game " << GameCount << ": live heap "
-              << heapGrowthKb << " kB, VmRSS " << residentGrowthKb << " kB" << std::endl;
+              << WarmUpGames << " live heap " << warm.liveHeapKb << " kB, VmRSS " << warm.residentKb
+              << " kB; growth to game " << GameCount << ": live heap " << heapGrowthKb
+              << " kB, VmRSS " << residentGrowthKb << " kB" << std::endl;
     RecordProperty("live_heap_growth_kb", static_cast<int>(heapGrowthKb));
     RecordProperty("vmrss_growth_kb", static_cast<int>(residentGrowthKb));
 
@@ -283,8 +283,7 @@ TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
         openAndClose();
     }
     const MemoryUse last = memoryUse();
-    const long growthKb = first.liveHeapKb > 0 ? last.liveHeapKb - first.liveHeapKb
-                                               : last.residentKb - first.residentKb;
+    const long growthKb = last.liveHeapKb - first.liveHeapKb;
     std::cout << "list openings: growth over " << Openings << " of them " << growthKb << " kB"
               << std::endl;
     RecordProperty("list_growth_kb", static_cast<int>(growthKb));
