@@ -81,6 +81,17 @@ void settle(QWidget& window)
     QCoreApplication::processEvents();
 }
 
+qelvo::Form3* shownRankingWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* ranking = qobject_cast<qelvo::Form3*>(window); ranking && ranking->isVisible()) {
+            return ranking;
+        }
+    }
+    std::fprintf(stderr, "memory_use: the ranking window is not shown\n");
+    std::exit(2);
+}
+
 template <class T>
 T* child(const QObject& parent, const QString& name)
 {
@@ -123,15 +134,12 @@ private:
 
 class Player {
 public:
-    Player(qelvo::QuizGame& game, qelvo::Form1& form, qelvo::ChildWindows& windows)
-        : game_(game), form_(form), windows_(windows)
-    {
-    }
+    Player(qelvo::QuizGame& game, qelvo::Form1& form) : game_(game), form_(form) {}
 
     void openAndCloseList()
     {
         child<QAbstractButton>(form_, QStringLiteral("tokutenyo"))->click();
-        qelvo::Form3* ranking = windows_.rankingWindow();
+        qelvo::Form3* ranking = shownRankingWindow();
         settle(*ranking);
         child<QAbstractButton>(*ranking, QStringLiteral("Command1"))->click();
         settle(form_);
@@ -180,7 +188,7 @@ private:
 
     void nameAndSave(int number)
     {
-        qelvo::Form3* ranking = windows_.rankingWindow();
+        qelvo::Form3* ranking = shownRankingWindow();
         settle(*ranking);
         auto* name = child<QLineEdit>(*ranking, QStringLiteral("Text1"));
         name->setText(QStringLiteral("p%1").arg(number % 1000));
@@ -190,7 +198,6 @@ private:
 
     qelvo::QuizGame& game_;
     qelvo::Form1& form_;
-    qelvo::ChildWindows& windows_;
 };
 
 int count(int argc, char** argv, int at, int fallback)
@@ -219,13 +226,13 @@ int main(int argc, char** argv)
     AnsweringBoxes boxes;
     qelvo::QuizGame game(run, random, timer, beeper);
     qelvo::ChildWindows windows(run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); });
-    qelvo::Form1 form(game, run, timer, boxes, &windows);
+    qelvo::Form1 form(game, run, timer, boxes, windows);
     windows.setMainWindow(&form);
     form.show();
     settle(form);
     std::printf("start  VmRSS %7ld kB  live heap %7ld kB\n", residentKb(), liveHeapKb());
 
-    Player player(game, form, windows);
+    Player player(game, form);
     Phase listPhase("opening", openings);
     for (int round = 1; round <= openings; ++round) {
         player.openAndCloseList();
