@@ -7,10 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-12}
-build=${QELVO_BENCH_BUILD:-build/release}
+. bench/build.sh
 
-[ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
-cmake --build "$build" --target qelvo bare_window >/dev/null
+bench_build qelvo bare_window
 mkdir -p "$build/callgrind"
 
 scratch=$(mktemp -d)

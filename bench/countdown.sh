@@ -6,10 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 questions=${1:-5}
-build=${QELVO_BENCH_BUILD:-build/release}
+. bench/build.sh
 
-[ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
-cmake --build "$build" --target countdown >/dev/null
+bench_build countdown
 
 load_pids=()
 stop_load() {

@@ -8,13 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
-build=${QELVO_BENCH_BUILD:-build/release}
+. bench/build.sh
 readonly idle_seconds=10 settle_seconds=1
 
 fail() { echo "startup.sh: $*" >&2; exit 1; }
 
-[ -f "$build/CMakeCache.txt" ] || cmake --preset release >/dev/null
-cmake --build "$build" --target qelvo bare_window window_timer >/dev/null
+bench_build qelvo bare_window window_timer
 game=$build/src/app/qelvo bare=$build/bench/bare_window timer=$build/bench/window_timer
 
 scratch=$(mktemp -d)

@@ -1,14 +1,19 @@
 // Feeds arbitrary bytes to the record codec and, as the contents of a ranking file, to load,
-// save and a second load. Besides the sanitizers' checks it traps when a save does not write
-// the whole list, when bytes past the list change, or when a saved list does not read back to
-// the same records.
+// save, update, a second load and clear. Besides the sanitizers' checks it traps when a save
+// does not write the whole list, when bytes past the list change, when a saved list does not
+// read back to the same records, when clear() blanks other than records 1..11, and when a name
+// is not fitted into its field by the rule: the longest run of its first whole characters that
+// fits 10 bytes, each in its CP932 form, "?" for a character CP932 lacks and for nothing else.
 
+#include "ranking/code_page.h"
 #include "ranking/rank_file.h"
 #include "ranking/rank_record.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -103,6 +108,72 @@ void checkName(std::string_view text)
     require(qelvo::encodeName(name) == field);
 }
 
+// Length of the UTF-8 character at the start of `text`, which is known to be well formed.
+std::size_t characterLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The CP932 form of one character straight from iconv, "?" when it has none. iconv drops some
+// characters without a word (the tag characters): no output is no form as well.
+std::string referenceForm(iconv_t cd, std::string_view character)
+{
+    std::string in(character);
+    std::array<char, 16> out{};
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const auto length = static_cast<std::size_t>(outPtr - out.data());
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0 || length == 0) {
+        return "?";
+    }
+    return std::string(out.data(), length);
+}
+
+// A well-formed name of any length is fitted by the rule, checked against iconv character by
+// character: it keeps its first characters while they fit whole, so at most 10 bytes, a prefix
+// of the name, no character split and nothing replaced that CP932 holds.
+void checkFitting(std::string_view name)
+{
+    static const iconv_t cd = iconv_open("CP932", "UTF-8");
+    require(cd != reinterpret_cast<iconv_t>(-1));
+    std::string expected;
+    for (std::string_view rest = name; !rest.empty();) {
+        const std::size_t length = std::min(characterLength(rest), rest.size());
+        const std::string form = referenceForm(cd, rest.substr(0, length));
+        if (expected.size() + form.size() > qelvo::NameFieldSize) {
+            break;
+        }
+        expected += form;
+        rest.remove_prefix(length);
+    }
+    expected.resize(qelvo::NameFieldSize, static_cast<char>(qelvo::NamePadding));
+    const auto field = qelvo::encodeName(name);
+    require(std::equal(field.begin(), field.end(), expected.begin(),
+                       [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }));
+}
+
+// Whether `text` is well-formed UTF-8 as iconv reads it: no stray bytes, overlong forms or
+// surrogates.
+bool isWellFormed(std::string_view text)
+{
+    static const iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+    require(cd != reinterpret_cast<iconv_t>(-1));
+    std::string in(text);
+    std::vector<char> out(4 * text.size() + 4);
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return result != static_cast<std::size_t>(-1) && inLeft == 0;
+}
+
 void checkFile(std::span<const std::uint8_t> input)
 {
     const std::filesystem::path& path = scratchFile();
@@ -125,6 +196,9 @@ void checkFile(std::span<const std::uint8_t> input)
     require(file.open());
     file.load(reread);
     require(file.save(reread));
+    // A save placing nothing into what the file holds writes it unchanged.
+    qelvo::RankTable updated;
+    require(file.update(updated, [](qelvo::RankTable&) {}));
     file.close();
     require(readAll(path) == saved);
     for (std::size_t slot = 0; slot < qelvo::RankTableSize; ++slot) {
@@ -132,6 +206,18 @@ void checkFile(std::span<const std::uint8_t> input)
             qelvo::encodeRecord(slot < qelvo::LoadedSlotCount ? reread[slot] : qelvo::RankEntry{});
         require(std::equal(record.begin(), record.end(), saved.begin() + qelvo::RecordSize * slot));
     }
+
+    require(file.open());
+    require(file.clear());
+    file.close();
+    const Bytes cleared = readAll(path);
+    constexpr std::size_t clearedSize = qelvo::RecordSize * qelvo::ClearedRecordCount;
+    require(cleared.size() == saved.size());
+    const qelvo::RecordBytes blank = qelvo::encodeRecord(qelvo::RankEntry{});
+    for (std::size_t at = 0; at < clearedSize; at += qelvo::RecordSize) {
+        require(std::equal(blank.begin(), blank.end(), cleared.begin() + at));
+    }
+    require(std::equal(cleared.begin() + clearedSize, cleared.end(), saved.begin() + clearedSize));
 }
 
 }  // namespace
@@ -142,7 +228,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at + qelvo::RecordSize <= size; at += qelvo::RecordSize) {
         checkRecord(input.subspan(at).first<qelvo::RecordSize>());
     }
-    checkName(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkName(text);
+    if (isWellFormed(text)) {
+        checkFitting(text);
+    }
+    // Any bytes read as CP932 are a well-formed name, mostly of Japanese characters and of
+    // U+FFFD, which CP932 lacks.
+    checkFitting(qelvo::fromCp932(text));
     checkFile(input);
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "ui/qt_services.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -22,16 +21,13 @@ namespace {
 
 // Beside the program when that folder can hold the ranking file, else in the user's data
 // folder, which is only made when it is needed.
-std::optional<std::filesystem::path> rankFileLocation()
+std::optional<qelvo::RankFilePlace> rankFileLocation()
 {
-    if (auto beside = qelvo::locateRankFile(qelvo::executableFolder(), {})) {
-        return beside;
-    }
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder)) {
-        return std::nullopt;
-    }
-    return qelvo::locateRankFile({}, QFile::encodeName(dataFolder).toStdString());
+    const std::filesystem::path userData =
+        dataFolder.isEmpty() ? std::filesystem::path()
+                             : std::filesystem::path(QFile::encodeName(dataFolder).toStdString());
+    return qelvo::locateRankFile(qelvo::executableFolder(), userData);
 }
 
 }  // namespace

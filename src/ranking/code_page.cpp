@@ -55,6 +55,13 @@ private:
     iconv_t cd_;
 };
 
+// The conversion to CP932 of this thread.
+Converter& encoder()
+{
+    thread_local Converter converter(CodePage, "UTF-8");
+    return converter;
+}
+
 bool isContinuationByte(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -99,7 +106,8 @@ std::optional<std::string> encodeCharacter(Converter& converter, std::string_vie
         return std::nullopt;
     }
     std::string bytes;
-    if (!converter.convert(character, bytes)) {
+    // iconv drops the tag characters U+E0000..U+E007F without a word; no output is no form.
+    if (!converter.convert(character, bytes) || bytes.empty()) {
         return std::nullopt;
     }
     return bytes;
@@ -122,14 +130,13 @@ std::string decodeWithoutConverter(std::string_view cp932)
 
 std::string toCp932(std::string_view utf8, std::size_t maxBytes)
 {
-    thread_local Converter converter(CodePage, "UTF-8");
     std::string result;
     while (!utf8.empty()) {
         const std::size_t length = utf8SequenceLength(utf8);
         const std::size_t consumed = length == 0 ? 1 : length;
         std::optional<std::string> bytes;
         if (length != 0) {
-            bytes = encodeCharacter(converter, utf8.substr(0, length));
+            bytes = encodeCharacter(encoder(), utf8.substr(0, length));
         }
         const std::string piece = bytes.value_or(std::string(1, Unencodable));
         if (result.size() + piece.size() > maxBytes) {
@@ -139,6 +146,14 @@ std::string toCp932(std::string_view utf8, std::size_t maxBytes)
         utf8.remove_prefix(consumed);
     }
     return result;
+}
+
+std::optional<std::string> cp932Character(std::string_view utf8Character)
+{
+    if (utf8Character.empty() || utf8SequenceLength(utf8Character) != utf8Character.size()) {
+        return std::nullopt;
+    }
+    return encodeCharacter(encoder(), utf8Character);
 }
 
 std::string fromCp932(std::string_view cp932)

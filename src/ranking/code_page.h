@@ -4,6 +4,7 @@
 // locale, so a ranking file moves between machines unchanged. Texts elsewhere are UTF-8.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace qelvo {
 // that would not fit whole, so a double-byte character is never split. A character CP932 cannot
 // hold, and a byte that is not valid UTF-8, is stored as "?".
 std::string toCp932(std::string_view utf8, std::size_t maxBytes);
+
+// CP932 bytes of one character given as UTF-8, or nothing when CP932 has no form for it (or
+// `utf8Character` is not exactly one well-formed character). Some characters share a form with
+// another and read back as that one: U+301C WAVE DASH is stored as FULLWIDTH TILDE.
+std::optional<std::string> cp932Character(std::string_view utf8Character);
 
 // UTF-8 text of CP932 bytes; each byte that does not start a valid CP932 character becomes
 // U+FFFD, and the conversion goes on with the next byte.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,46 @@ std::size_t readAtStart(int fd, std::span<unsigned char> buffer, bool& failed)
     return done;
 }
 
+// A lock on the whole file, held for the life of the object. It is asked for again every few
+// milliseconds until the wait is over; then, or when the file system has no locks, the
+// operation goes on without it, as it would have without locking at all.
+class WholeFileLock {
+public:
+    WholeFileLock(int fd, short type, std::chrono::milliseconds wait) : fd_(fd)
+    {
+        constexpr std::chrono::milliseconds retry{5};
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!request(type)) {
+            if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= deadline) {
+                return;
+            }
+            std::this_thread::sleep_for(retry);
+        }
+        held_ = true;
+    }
+    ~WholeFileLock()
+    {
+        if (held_) {
+            request(F_UNLCK);
+        }
+    }
+    WholeFileLock(const WholeFileLock&) = delete;
+    WholeFileLock& operator=(const WholeFileLock&) = delete;
+
+private:
+    bool request(short type) const
+    {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;  // l_start and l_len 0: from the start to any length
+        return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+
+    int fd_;
+    bool held_ = false;
+};
+
 std::vector<unsigned char> blankImage(int recordCount)
 {
     std::vector<unsigned char> image;
@@ -82,7 +123,10 @@ std::vector<unsigned char> tableImage(const RankTable& table)
 
 }  // namespace
 
-RankFile::RankFile(std::filesystem::path path) : path_(std::move(path)) {}
+RankFile::RankFile(std::filesystem::path path, std::chrono::milliseconds lockWait)
+    : path_(std::move(path)), lockWait_(lockWait)
+{
+}
 
 RankFile::~RankFile()
 {
@@ -112,6 +156,49 @@ bool RankFile::load(RankTable& table) const
     if (!isOpen()) {
         return false;
     }
+    const WholeFileLock lock(fd_, F_RDLCK, lockWait_);
+    return readRecords(table);
+}
+
+bool RankFile::save(const RankTable& table)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
+    return writeAtStart(tableImage(table));
+}
+
+bool RankFile::update(RankTable& table, const std::function<void(RankTable&)>& change)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
+    readRecords(table);
+    change(table);
+    return writeAtStart(tableImage(table));
+}
+
+bool RankFile::clear()
+{
+    if (!isOpen()) {
+        return false;
+    }
+    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
+    return writeAtStart(blankImage(ClearedRecordCount));
+}
+
+void RankFile::close()
+{
+    if (isOpen()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool RankFile::readRecords(RankTable& table) const
+{
     std::vector<unsigned char> image(imageSize(LoadedRecordCount));
     bool failed = false;
     const std::size_t got = readAtStart(fd_, image, failed);
@@ -124,29 +211,11 @@ bool RankFile::load(RankTable& table) const
     return !failed;
 }
 
-bool RankFile::save(const RankTable& table)
-{
-    return writeAtStart(tableImage(table));
-}
-
-bool RankFile::clear()
-{
-    return writeAtStart(blankImage(ClearedRecordCount));
-}
-
-void RankFile::close()
-{
-    if (isOpen()) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
+// In place rather than through a new file renamed over it, so that a file shared by several
+// users keeps its owner and permissions. The list lies within the first page of the file, which
+// one write fills whole: a program killed during a save leaves the old list or the new one.
 bool RankFile::writeAtStart(std::span<const unsigned char> bytes)
 {
-    if (!isOpen()) {
-        return false;
-    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written =
@@ -159,7 +228,9 @@ bool RankFile::writeAtStart(std::span<const unsigned char> bytes)
         }
         done += static_cast<std::size_t>(written);
     }
-    return ::fsync(fd_) == 0;
+    struct stat info {};
+    // A file removed while it was open takes the save with it when it is closed.
+    return ::fsync(fd_) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0;
 }
 
 }  // namespace qelvo

@@ -2,7 +2,6 @@
 
 #include "ranking/rank_file.h"
 
-#include <array>
 #include <system_error>
 
 namespace qelvo {
@@ -18,19 +17,26 @@ std::filesystem::path executableFolder()
     return executable.parent_path();
 }
 
-std::optional<std::filesystem::path> locateRankFile(const std::filesystem::path& programFolder,
-                                                    const std::filesystem::path& userDataFolder)
+std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& programFolder,
+                                            const std::filesystem::path& userDataFolder)
 {
-    for (const std::filesystem::path* folder : std::array{&programFolder, &userDataFolder}) {
-        if (folder->empty()) {
-            continue;
-        }
-        const std::filesystem::path candidate = *folder / RankFileName;
-        if (RankFile(candidate).open()) {
-            return candidate;
-        }
+    const std::filesystem::path inUserData =
+        userDataFolder.empty() ? std::filesystem::path() : userDataFolder / RankFileName;
+    if (!programFolder.empty() && RankFile(programFolder / RankFileName).open()) {
+        return RankFilePlace(programFolder / RankFileName, inUserData);
+    }
+    if (RankFile inUserDataFile(inUserData);
+        !inUserData.empty() && openMakingFolders(inUserDataFile)) {
+        return RankFilePlace(inUserData);
     }
     return std::nullopt;
+}
+
+bool openMakingFolders(RankFile& file)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(file.path().parent_path(), ignored);
+    return file.open();
 }
 
 }  // namespace qelvo

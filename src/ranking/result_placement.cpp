@@ -1,8 +1,10 @@
 #include "ranking/result_placement.h"
 
+#include "ranking/rank_location.h"
 #include "shared/texts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qelvo {
 
@@ -42,8 +44,9 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
     return static_cast<std::int16_t>(at - table.begin());
 }
 
-ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file)
-    : run_(run), table_(table), file_(file)
+ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
+                                 std::filesystem::path fallback)
+    : run_(run), table_(table), file_(file), fallback_(std::move(fallback))
 {
 }
 
@@ -70,6 +73,11 @@ bool ResultPlacement::isPlaced() const
     return placed_;
 }
 
+bool ResultPlacement::asksForName() const
+{
+    return placed_ && file_ != nullptr && file_->isOpen();
+}
+
 std::string ResultPlacement::thisGameText() const
 {
     return NumberText(run_.FinalScore);
@@ -77,6 +85,9 @@ std::string ResultPlacement::thisGameText() const
 
 std::string ResultPlacement::promptText() const
 {
+    if (placed_ && !asksForName()) {
+        return std::string(CannotKeepText);
+    }
     return NumberText(rankSlot_ % BestFiveSize + 1) + "番です。名前を入力して下さい。";
 }
 
@@ -88,17 +99,50 @@ std::optional<NameRow> ResultPlacement::nameTyped(std::string_view text) const
     return NameRow{rankSlot_ % BestFiveSize, std::string(text)};
 }
 
-bool ResultPlacement::back(std::string_view nameBoxText)
+SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
 {
     // A result that found no slot has no name to store; checking the placement itself, rather
     // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
-    bool saved = false;
+    SaveOutcome outcome = SaveOutcome::NoSave;
     if (placed_ && run_.FinalScore != 0 && !run_.NotRanked) {
-        table_[static_cast<std::size_t>(rankSlot_)].name = std::string(nameBoxText);
-        saved = file_ != nullptr && file_->save(table_);
+        RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
+        placed.name = std::string(nameBoxText);
+        if (file_ != nullptr && file_->isOpen()) {
+            outcome = save(placed);
+        }
     }
     closeFile();
-    return saved;
+    return outcome;
+}
+
+// A save that did not reach the disk must not pass for one. The per-user file may hold another
+// list than the one shown; the result is placed into that list as into any other.
+SaveOutcome ResultPlacement::save(const RankEntry& result)
+{
+    if (file_->update(table_, placeAgain(result))) {
+        return SaveOutcome::Saved;
+    }
+    if (!fallback_.empty()) {
+        RankFile elsewhere(fallback_);
+        RankTable there;
+        if (openMakingFolders(elsewhere) && elsewhere.update(there, placeAgain(result))) {
+            return SaveOutcome::SavedInUserFolder;
+        }
+    }
+    return SaveOutcome::Failed;
+}
+
+// Another copy of the program may have saved since this window read the list: the result goes
+// into what the file holds now, by the same rule as at load. When nothing changed, it lands in
+// the same slot and the save is the one the table in memory would have given.
+std::function<void(RankTable&)> ResultPlacement::placeAgain(const RankEntry& result) const
+{
+    const auto format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize);
+    return [format, result](RankTable& now) {
+        if (const std::optional<std::int16_t> slot = placeInBestFive(now, format, result.score)) {
+            now[static_cast<std::size_t>(*slot)].name = result.name;
+        }
+    };
 }
 
 void ResultPlacement::clearRequested(bool confirmed)

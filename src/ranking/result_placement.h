@@ -8,6 +8,8 @@
 #include "shared/run_values.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@
 namespace qelvo {
 
 inline constexpr std::string_view PlaceholderName = "ここです！";
+// The prompt line when no ranking file could be opened, in place of asking for a name.
+inline constexpr std::string_view CannotKeepText = "この記録は保存できません。";
 
 // Puts `score` into the format's personal best three, above any equal score, and returns its
 // place (0 = best), or nothing when it is below all three or the format has no list.
@@ -34,15 +38,29 @@ struct NameRow {
     friend bool operator==(const NameRow&, const NameRow&) = default;
 };
 
+// What became of the result when the window was left.
+enum class SaveOutcome {
+    NoSave,             // no result was placed, or there was no ranking file to keep it in
+    Saved,              // in the ranking file
+    SavedInUserFolder,  // writing the ranking file failed; the per-user file took the result
+    Failed,             // both writes failed: the result is lost, and the player must be told
+};
+
 class ResultPlacement {
 public:
-    // `file` may be null or not open; then nothing is saved or cleared.
-    ResultPlacement(RunValues& run, RankTable& table, RankFile* file);
+    // `file` may be null or not open; then nothing is saved or cleared. `fallback`, when not
+    // empty, is the per-user ranking file that takes the result when saving into `file` fails.
+    ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
+                    std::filesystem::path fallback = {});
 
     // Places FinalScore (0 means the list is only viewed) and returns whether the name prompt
     // is shown. Sets NotRanked when the score misses the best five.
     bool evaluateResult();
     bool isPlaced() const;
+    // Whether the name box is offered: a result was placed and there is a file to keep it in.
+    // Without one the row still shows where the result would stand and the prompt line says
+    // that it cannot be kept, so the player knows why no name is asked.
+    bool asksForName() const;
 
     // This game's score as the window shows it.
     std::string thisGameText() const;
@@ -51,9 +69,10 @@ public:
     // The row whose name follows the name box, or nothing when no result was placed.
     std::optional<NameRow> nameTyped(std::string_view text) const;
 
-    // Back button or Enter: stores the name and saves all slots when a result was placed, then
-    // closes the file. Returns whether a save happened and succeeded.
-    bool back(std::string_view nameBoxText);
+    // Back button or Enter: when a result was placed, stores the name and saves all slots, the
+    // result placed afresh into what the file holds at that moment, or into the fallback file
+    // when that save fails; then closes the file.
+    SaveOutcome back(std::string_view nameBoxText);
 
     // Clear button after its confirmation: blanks the file's records 1..11 when confirmed and
     // closes the file either way. The table in memory and the placed result are not saved.
@@ -63,11 +82,14 @@ public:
     std::int16_t rankSlot() const;
 
 private:
+    SaveOutcome save(const RankEntry& result);
+    std::function<void(RankTable&)> placeAgain(const RankEntry& result) const;
     void closeFile();
 
     RunValues& run_;
     RankTable& table_;
     RankFile* file_;
+    std::filesystem::path fallback_;
     std::int16_t rankSlot_ = 0;
     bool placed_ = false;
 };

@@ -3,6 +3,7 @@
 // The help and ranking windows as the main window opens them. The help window is made once
 // and then shown and hidden; a ranking window is made for each opening and goes when it closes.
 
+#include "ranking/rank_location.h"
 #include "shared/run_values.h"
 #include "ui/side_windows.h"
 
@@ -23,7 +24,7 @@ class MessageBoxes;
 class ChildWindows : public SideWindows {
 public:
     // Where the ranking file lives, or nothing when no place for it can be found.
-    using RankFileLocator = std::function<std::optional<std::filesystem::path>()>;
+    using RankFileLocator = std::function<std::optional<RankFilePlace>()>;
 
     // The ranking file is looked for at each opening of the ranking window, so starting the
     // program touches no disk.

@@ -1,20 +1,16 @@
 #include "ui/form3.h"
 
-#include "ranking/code_page.h"
-#include "ranking/rank_record.h"
 #include "shared/texts.h"
 #include "ui/control_table.h"
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
+#include "ui/name_box.h"
 
+#include <QEvent>
 #include <QFrame>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
-#include <functional>
 #include <string>
 
 namespace qelvo {
@@ -85,72 +81,26 @@ QString toQString(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-// Accepts only names that the ranking file stores exactly as typed: at most 10 CP932 bytes of
-// characters that CP932 holds. An edit that goes past that loses the characters just typed, as
-// a length-limited box would, so the name the player sees is the one saved.
-class StorableNameValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        while (!isStorable(input) && pos > 0) {
-            const int length = pos >= 2 && input.at(pos - 1).isLowSurrogate() ? 2 : 1;
-            input.remove(pos - length, length);
-            pos -= length;
-        }
-        return isStorable(input) ? Acceptable : Invalid;
-    }
-
-private:
-    static bool isStorable(const QString& name)
-    {
-        const std::string utf8 = name.toStdString();
-        return fromCp932(toCp932(utf8, NameFieldSize)) == utf8;
-    }
-};
 // clang-format on
 
-}  // namespace
-
-// The name box also reports the text being composed in the input method, so the placed row can
-// show a Japanese name while it is still being converted, not only once it is committed.
-class NameBox : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-    std::function<void(const QString&)> onComposing;
-
-protected:
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        QLineEdit::inputMethodEvent(event);
-        if (onComposing) {
-            onComposing(text().insert(cursorPosition(), event->preeditString()));
-        }
-    }
-};
-
-namespace {
-
-std::unique_ptr<RankFile> openRankFile(const std::optional<std::filesystem::path>& path)
+std::unique_ptr<RankFile> openRankFile(const std::optional<RankFilePlace>& place)
 {
-    if (!path) {
+    if (!place) {
         return nullptr;
     }
-    auto file = std::make_unique<RankFile>(*path);
+    auto file = std::make_unique<RankFile>(place->file);
     return file->open() ? std::move(file) : nullptr;
 }
 
 }  // namespace
 
-Form3::Form3(RunValues& run, MessageBoxes& boxes,
-             const std::optional<std::filesystem::path>& rankFile, QWidget* parent)
+Form3::Form3(RunValues& run, MessageBoxes& boxes, const std::optional<RankFilePlace>& rankFile,
+             QWidget* parent)
     : QDialog(parent),
       run_(run),
       boxes_(boxes),
       file_(openRankFile(rankFile)),
-      placement_(run, table_, file_.get())
+      placement_(run, table_, file_.get(), rankFile ? rankFile->fallback : std::filesystem::path())
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(SideWindowCaption);
@@ -213,7 +163,6 @@ void Form3::buildNameEntry()
     text1_ = addTextBox<NameBox>(this, Text1);
     // The prompt above it changes with the rank, so it is not the box's name.
     text1_->setAccessibleName(QStringLiteral("名前"));
-    text1_->setValidator(new StorableNameValidator(text1_));
     command1_ = add<QPushButton>(this, Command1);
     // Enter in the name box presses the back button, which stores the name.
     command1_->setDefault(true);
@@ -228,11 +177,9 @@ void Form3::load()
     if (file_) {
         file_->load(table_);
     }
-    // The row shows where the result would stand, but without a file the name could not be
-    // kept, so none is asked for.
     const bool placed = placement_.evaluateResult();
-    const bool prompt = placed && file_ != nullptr;
-    label6_->setVisible(prompt);
+    const bool prompt = placement_.asksForName();
+    label6_->setVisible(placed);
     text1_->setVisible(prompt);
     label6_->setText(toQString(placement_.promptText()));
     enz0_->setText(QString::fromUtf8(formatName(run_.CurrentFormat)));
@@ -283,7 +230,11 @@ void Form3::showTypedName(const QString& text)
 
 void Form3::back()
 {
-    placement_.back(text1_->text().toStdString());
+    if (placement_.back(text1_->text().toStdString()) == SaveOutcome::Failed) {
+        boxes_.inform(this, QStringLiteral("成績一覧"),
+                      QStringLiteral("成績一覧を保存できませんでした。\n"
+                                     "今回の名前と時間は記録されていません。"));
+    }
     accept();
 }
 

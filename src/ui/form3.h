@@ -6,6 +6,7 @@
 // it is made, and closes the file when it closes, however it is closed.
 
 #include "ranking/rank_file.h"
+#include "ranking/rank_location.h"
 #include "ranking/rank_table.h"
 #include "ranking/result_placement.h"
 #include "shared/run_values.h"
@@ -31,7 +32,7 @@ class Form3 : public QDialog {
 public:
     // `rankFile` is where the ranking file lives, or nothing when no place for it was found;
     // without an open file the window shows an empty list and saves nothing.
-    Form3(RunValues& run, MessageBoxes& boxes, const std::optional<std::filesystem::path>& rankFile,
+    Form3(RunValues& run, MessageBoxes& boxes, const std::optional<RankFilePlace>& rankFile,
           QWidget* parent = nullptr);
     ~Form3() override;
 

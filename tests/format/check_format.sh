@@ -11,7 +11,6 @@ not_yet=(
   bench/bare_window.cpp
   bench/countdown.cpp
   bench/window_timer.cpp
-  tests/ranking/rank_file_test.cpp
 )
 
 mapfile -t sources < <(find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "A\xFF"
                                "B",
                                padded(bytesOf("A?B"))},
-                      NameCase{"wave dash from an input method", "〜", padded({0x81, 0x60})}),
+                      NameCase{"wave dash from an input method", "〜", padded({0x81, 0x60})},
+                      NameCase{"tag characters, which iconv drops, stored as ?",
+                               "a\U000E0001\U000E007Fb", padded(bytesOf("a??b"))}),
     [](const auto& row) { return "Case" + std::to_string(row.index); });
 
 struct DecodeCase {

@@ -1,12 +1,16 @@
 #include "ranking/rank_file.h"
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qelvo {
@@ -204,9 +208,9 @@ TEST_F(RankFileTest, ReadOnlyFileDoesNotOpen)
     }
     // Permission bits do not stop root, so the player is played by a child process that has
     // dropped to an unprivileged user and may read the file but not write it.
-    std::filesystem::permissions(folder(), perms::group_read | perms::group_exec |
-                                               perms::others_read | perms::others_exec,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        folder(), perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+        std::filesystem::perm_options::add);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -236,6 +240,113 @@ TEST_F(RankFileTest, OperationsOnAnUnopenedOrClosedFileDoNothing)
         ASSERT_TRUE(file.open());
         file.close();
     }
+}
+
+// Another process holding a lock on the whole file, as a copy of the program in the middle of a
+// save would, or one that hangs there. It holds the lock for `hold`, or until it is ended.
+class LockHolder {
+public:
+    LockHolder(const std::filesystem::path& path, short type,
+               std::chrono::milliseconds hold = std::chrono::hours(1))
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+            const char answer = locked ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            ::usleep(static_cast<useconds_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(hold).count()));
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char answer = 0;
+        EXPECT_EQ(::read(ready[0], &answer, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(answer, 'y') << "the other process could not lock the file";
+    }
+    ~LockHolder()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::chrono::milliseconds timeOf(const std::function<void()>& operation)
+{
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+constexpr std::chrono::milliseconds TestLockWait{400};
+// What a loaded machine may add to a wait before the operation gets to run.
+constexpr std::chrono::milliseconds Slack{1500};
+
+TEST_F(RankFileTest, LockOfAStuckProcessDelaysEachOperationByAtMostTheWait)
+{
+    const std::filesystem::path path = copyOfFixture("names.rnk");
+    RankTable table = filledTable("X");
+    const struct {
+        const char* what;
+        std::function<bool(RankFile&)> operation;
+    } operations[] = {
+        {"load", [&table](RankFile& file) { return file.load(table); }},
+        {"save", [&table](RankFile& file) { return file.save(table); }},
+        {"update", [&table](RankFile& file) { return file.update(table, [](RankTable&) {}); }},
+        {"clear", [](RankFile& file) { return file.clear(); }},
+    };
+    const LockHolder stuck(path, F_WRLCK);
+    for (const auto& op : operations) {
+        RankFile file(path, TestLockWait);
+        ASSERT_TRUE(file.open()) << op.what;
+        bool done = false;
+        const auto took = timeOf([&] { done = op.operation(file); });
+        EXPECT_TRUE(done) << op.what;
+        EXPECT_GE(took, TestLockWait) << op.what;
+        EXPECT_LT(took, TestLockWait + Slack) << op.what;
+    }
+    // The save went ahead without the lock, and the clear after it.
+    const Bytes saved = readBytes(path);
+    ASSERT_EQ(saved.size(), SavedFileSize);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + RecordSize * ClearedRecordCount),
+              blankRecords(ClearedRecordCount));
+}
+
+TEST_F(RankFileTest, SaveWaitsForAnotherCopysSaveToFinish)
+{
+    const std::filesystem::path path = copyOfFixture("names.rnk");
+    constexpr std::chrono::milliseconds otherSave{150};
+    const LockHolder other(path, F_WRLCK, otherSave);
+    RankFile file(path, std::chrono::milliseconds(5000));
+    ASSERT_TRUE(file.open());
+    const auto took = timeOf([&file] { EXPECT_TRUE(file.save(RankTable{})); });
+    EXPECT_GE(took, otherSave / 2);
+    EXPECT_LT(took, otherSave + Slack);
+    EXPECT_EQ(readBytes(path), blankRecords(RankTableSize));
+}
+
+TEST_F(RankFileTest, ReadersShareTheFile)
+{
+    const std::filesystem::path path = copyOfFixture("names.rnk");
+    const LockHolder reader(path, F_RDLCK);
+    RankFile file(path, TestLockWait);
+    ASSERT_TRUE(file.open());
+    RankTable table;
+    const auto took = timeOf([&] { EXPECT_TRUE(file.load(table)); });
+    EXPECT_LT(took, TestLockWait) << "a read waits only for a write";
+    EXPECT_EQ(table[0], (RankEntry{"さくら    ", 30}));
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ protected:
 
 TEST_F(RankLocationTest, WritableProgramFolderHoldsTheFile)
 {
-    EXPECT_EQ(locateRankFile(program(), userData()), program() / "86725.rnk");
+    // A save that fails there goes to the per-user file, which is not made before it is needed.
+    EXPECT_EQ(locateRankFile(program(), userData()),
+              RankFilePlace(program() / "86725.rnk", userData() / "86725.rnk"));
     EXPECT_TRUE(std::filesystem::is_regular_file(program() / "86725.rnk"));
     EXPECT_FALSE(std::filesystem::exists(userData() / "86725.rnk"));
 }
@@ -37,7 +39,7 @@ TEST_F(RankLocationTest, ExistingFileBesideTheProgramIsKept)
 {
     const test::Bytes bytes = test::readBytes(test::fixturePath("names.rnk"));
     test::writeBytes(program() / "86725.rnk", bytes);
-    EXPECT_EQ(locateRankFile(program(), userData()), program() / "86725.rnk");
+    EXPECT_EQ(locateRankFile(program(), userData())->file, program() / "86725.rnk");
     EXPECT_EQ(test::readBytes(program() / "86725.rnk"), bytes);
 }
 
@@ -48,9 +50,13 @@ TEST_F(RankLocationTest, UnusableProgramFolderFallsBackToUserData)
 
     for (const std::filesystem::path& programFolder :
          {unusable(), folder() / "blocked", std::filesystem::path()}) {
-        EXPECT_EQ(locateRankFile(programFolder, userData()), userData() / "86725.rnk")
+        EXPECT_EQ(locateRankFile(programFolder, userData()),
+                  RankFilePlace(userData() / "86725.rnk"))
             << programFolder;
     }
+    // The per-user folder is made when it is first needed.
+    const std::filesystem::path unmade = userData() / "qelvo";
+    EXPECT_EQ(locateRankFile(unusable(), unmade), RankFilePlace(unmade / "86725.rnk"));
 }
 
 TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
@@ -68,7 +74,7 @@ TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
     ResultPlacement placement(run, table, &file);
     EXPECT_TRUE(placement.evaluateResult());
     EXPECT_EQ(placement.rankSlot(), 0);
-    EXPECT_FALSE(placement.back("NAME"));
+    EXPECT_EQ(placement.back("NAME"), SaveOutcome::NoSave);
     EXPECT_EQ(test::readBytes(unusable()), test::Bytes{1});
 }
 

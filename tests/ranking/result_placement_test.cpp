@@ -3,6 +3,10 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ostream>
 
@@ -166,6 +170,7 @@ TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
     // names.rnk lists 30, 25, 25, 10, 0 for format 0.
     finishGame(25);
     ASSERT_TRUE(placement_->evaluateResult());
+    EXPECT_TRUE(placement_->asksForName());
     EXPECT_EQ(placement_->rankSlot(), 1);
     EXPECT_EQ(placement_->thisGameText(), " 25");
     EXPECT_EQ(placement_->promptText(), " 2番です。名前を入力して下さい。");
@@ -173,7 +178,7 @@ TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
     EXPECT_EQ(run_.PersonalBest[0][0], 25);
     EXPECT_FALSE(run_.NotRanked);
 
-    ASSERT_TRUE(placement_->back("ハナ"));
+    ASSERT_EQ(placement_->back("ハナ"), SaveOutcome::Saved);
     EXPECT_FALSE(file_->isOpen());
     const RankTable saved = reload();
     EXPECT_EQ(saved[0], (RankEntry{"さくら    ", 30}));
@@ -189,7 +194,7 @@ TEST_F(ResultPlacementTest, EmptyNameIsStoredAsBlanks)
     finishGame(31);
     ASSERT_TRUE(placement_->evaluateResult());
     EXPECT_EQ(placement_->promptText(), " 1番です。名前を入力して下さい。");
-    ASSERT_TRUE(placement_->back(""));
+    ASSERT_EQ(placement_->back(""), SaveOutcome::Saved);
     const test::Bytes saved = test::readBytes(path_);
     EXPECT_EQ(test::Bytes(saved.begin(), saved.begin() + RecordSize),
               (test::Bytes{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 31, 0}));
@@ -204,7 +209,7 @@ TEST_F(ResultPlacementTest, FormatOneUsesSlotsFiveToNine)
     EXPECT_EQ(placement_->nameTyped("A"), (NameRow{1, "A"}));
     EXPECT_EQ(run_.PersonalBest[1][0], 20);
     EXPECT_EQ(run_.PersonalBest[0][0], 0);
-    ASSERT_TRUE(placement_->back("A"));
+    ASSERT_EQ(placement_->back("A"), SaveOutcome::Saved);
     const RankTable saved = reload();
     EXPECT_EQ(saved[6], (RankEntry{"A         ", 20}));
     EXPECT_EQ(saved[7], (RankEntry{"x         ", -5}));
@@ -222,7 +227,7 @@ TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
         EXPECT_EQ(placement_->thisGameText(), " 0");
         EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
         EXPECT_EQ(run_.PersonalBest, PersonalBestTable{});
-        EXPECT_FALSE(placement_->back("X"));
+        EXPECT_EQ(placement_->back("X"), SaveOutcome::NoSave);
         EXPECT_FALSE(file_->isOpen());
         EXPECT_EQ(test::readBytes(path_), before_);
     }
@@ -241,7 +246,7 @@ TEST_F(ResultPlacementTest, MissedBestFiveSetsNotRankedAndStillCountsAsPersonalB
     EXPECT_TRUE(run_.NotRanked);
     EXPECT_EQ(run_.PersonalBest[0], (std::array<std::int16_t, 3>{30, 26, 25}));
     EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
-    EXPECT_FALSE(placement_->back("X"));
+    EXPECT_EQ(placement_->back("X"), SaveOutcome::NoSave);
     EXPECT_EQ(test::readBytes(path_), before_);
 
     // The game clears the flag with its next score, which is placed normally.
@@ -266,6 +271,254 @@ TEST_F(ResultPlacementTest, ClearBlanksTheFileOnlyWhenConfirmedAndNeverSavesTheR
     EXPECT_EQ(table_[1].name, PlaceholderName) << "the table in memory is not cleared";
 }
 
+// One ranking window's part in a save: its own open file, table and run.
+struct RankingWindow {
+    RankingWindow(const std::filesystem::path& path, QuestionFormat format, std::int16_t score)
+        : file(path)
+    {
+        EXPECT_TRUE(file.open());
+        file.load(table);
+        run.CurrentFormat = format;
+        run.FinalScore = score;
+        EXPECT_TRUE(placement.evaluateResult());
+    }
+
+    RankFile file;
+    RankTable table;
+    RunValues run;
+    ResultPlacement placement{run, table, &file};
+};
+
+struct Player {
+    QuestionFormat format;
+    std::int16_t score;
+    const char* name;
+};
+
+struct SharedFileCase {
+    const char* what;
+    Player first, second;
+    bool bothListed;
+};
+
+void PrintTo(const SharedFileCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class TwoWindowsOnOneFile : public test::TempFolderTest,
+                            public ::testing::WithParamInterface<SharedFileCase> {
+protected:
+    std::filesystem::path freshFile(const char* name) const
+    {
+        const std::filesystem::path path = folder() / name;
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), path);
+        return path;
+    }
+
+    // Each window opens after the one before has saved and closed.
+    test::Bytes oneAfterTheOther(const Player& savesFirst, const Player& savesSecond) const
+    {
+        const std::filesystem::path path = freshFile("sequential.rnk");
+        for (const Player& player : {savesFirst, savesSecond}) {
+            RankingWindow window(path, player.format, player.score);
+            EXPECT_EQ(window.placement.back(player.name), SaveOutcome::Saved);
+        }
+        const test::Bytes bytes = test::readBytes(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    // Both windows read the list before either saves.
+    test::Bytes bothOpen(const Player& savesFirst, const Player& savesSecond) const
+    {
+        const std::filesystem::path path = freshFile("shared.rnk");
+        RankingWindow first(path, savesFirst.format, savesFirst.score);
+        RankingWindow second(path, savesSecond.format, savesSecond.score);
+        EXPECT_EQ(first.placement.back(savesFirst.name), SaveOutcome::Saved);
+        EXPECT_EQ(second.placement.back(savesSecond.name), SaveOutcome::Saved);
+        const test::Bytes bytes = test::readBytes(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    static bool lists(const test::Bytes& file, const Player& player)
+    {
+        const RecordBytes record = encodeRecord({player.name, player.score});
+        for (int n = 0; n < BestFiveSize; ++n) {
+            const auto at = file.begin() +
+                            RecordSize * static_cast<std::size_t>(BestFiveSize * player.format + n);
+            if (std::equal(record.begin(), record.end(), at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Two copies of the program end a game each while both ranking windows are open: whichever
+// saves second keeps the other's result, and the file is what one save after the other gives.
+TEST_P(TwoWindowsOnOneFile, BothSavesAreKeptInEitherOrder)
+{
+    const SharedFileCase& c = GetParam();
+    for (const auto& [savesFirst, savesSecond] :
+         {std::pair(c.first, c.second), std::pair(c.second, c.first)}) {
+        SCOPED_TRACE(std::string(savesFirst.name) + " saves first");
+        const test::Bytes saved = bothOpen(savesFirst, savesSecond);
+        EXPECT_EQ(saved, oneAfterTheOther(savesFirst, savesSecond));
+        EXPECT_EQ(lists(saved, c.first) && lists(saved, c.second), c.bothListed);
+    }
+}
+
+// names.rnk lists 30, 25, 25, 10, 0 for format 0 and 40, -5, 32767, -32768, 0 for format 1.
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoWindowsOnOneFile,
+    ::testing::Values(
+        SharedFileCase{"a new best and a fourth place", {0, 40, "Aki"}, {0, 20, "Ben"}, true},
+        SharedFileCase{"equal scores, the later save above", {0, 25, "Aki"}, {0, 25, "Ben"}, true},
+        SharedFileCase{"the later save pushes the earlier out of the fifth place",
+                       {0, 1, "Aki"},
+                       {0, 1, "Ben"},
+                       false},
+        SharedFileCase{"one result in each format", {0, 12, "Aki"}, {1, 12, "Ben"}, true}),
+    [](const auto& row) { return "Case" + std::to_string(row.index); });
+
+TEST_F(ResultPlacementTest, SaveWithNobodyElseWritingGivesTheBytesOfTheTableInMemory)
+{
+    finishGame(26);
+    ASSERT_TRUE(placement_->evaluateResult());
+    RankTable inMemory = table_;
+    inMemory[static_cast<std::size_t>(placement_->rankSlot())].name = "ハナ";
+    const std::filesystem::path plain = folder() / "plain.rnk";
+    RankFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open());
+    ASSERT_TRUE(plainFile.save(inMemory));
+
+    ASSERT_EQ(placement_->back("ハナ"), SaveOutcome::Saved);
+    EXPECT_EQ(test::readBytes(path_), test::readBytes(plain));
+}
+
+// ---- a save that does not reach the file ----
+
+}  // namespace
+
+// Found by the test framework next to the type, so failures name the outcome.
+void PrintTo(SaveOutcome outcome, std::ostream* out)
+{
+    constexpr const char* names[] = {"NoSave", "Saved", "SavedInUserFolder", "Failed"};
+    *out << names[static_cast<int>(outcome)];
+}
+
+namespace {
+
+class FailingSaveTest : public test::TempFolderTest {
+protected:
+    std::filesystem::path beside() const { return folder() / "program" / "86725.rnk"; }
+    std::filesystem::path userFile() const { return folder() / "data" / "qelvo" / "86725.rnk"; }
+    // No one, not even root, can make a file below a regular file.
+    std::filesystem::path unusable() const { return folder() / "afile" / "86725.rnk"; }
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        test::writeBytes(folder() / "afile", {1});
+        std::filesystem::create_directory(beside().parent_path());
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), beside());
+        run_.FinalScore = 26;
+    }
+
+    RunValues run_;
+    RankTable table_;
+};
+
+// The folder beside the program was removed while the window was open (a memory stick pulled,
+// a shared folder cleaned): the save reaches no file that anyone can read, and must not pass.
+TEST_F(FailingSaveTest, SaveIntoAVanishedFileGoesToThePerUserFile)
+{
+    for (const bool userFileExists : {false, true}) {
+        SCOPED_TRACE(userFileExists ? "into the user's list" : "into a new user file");
+        if (userFileExists) {
+            std::filesystem::create_directories(userFile().parent_path());
+            test::Bytes list = test::blankRecords(BestFiveSize);
+            list[RecordSize * 0 + NameFieldSize] = 40;  // 40 at rank 1, then zeros
+            test::writeBytes(userFile(), list);
+        }
+        if (!std::filesystem::exists(beside())) {
+            std::filesystem::copy_file(test::fixturePath("names.rnk"), beside());
+        }
+        RankFile file(beside());
+        ASSERT_TRUE(file.open());
+        file.load(table_);
+        ResultPlacement placement(run_, table_, &file, userFile());
+        ASSERT_TRUE(placement.evaluateResult());
+        EXPECT_EQ(placement.rankSlot(), 1) << "below the 30 of names.rnk";
+        std::filesystem::remove(beside());
+
+        EXPECT_EQ(placement.back("ハナ"), SaveOutcome::SavedInUserFolder);
+        RankFile there(userFile());
+        ASSERT_TRUE(there.open());
+        RankTable saved;
+        there.load(saved);
+        const int rank = userFileExists ? 1 : 0;
+        EXPECT_EQ(saved[static_cast<std::size_t>(rank)], (RankEntry{"ハナ      ", 26}));
+        EXPECT_EQ(std::filesystem::file_size(userFile()), RecordSize * RankTableSize);
+        std::filesystem::remove_all(userFile().parent_path());
+    }
+}
+
+TEST_F(FailingSaveTest, SaveThatReachesNoFileIsReportedAsFailed)
+{
+    const struct {
+        const char* what;
+        std::filesystem::path fallback;
+    } cases[] = {{"the per-user file cannot be made", unusable()},
+                 {"the file already is the per-user one", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), beside(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        RankFile file(beside());
+        ASSERT_TRUE(file.open());
+        file.load(table_);
+        ResultPlacement placement(run_, table_, &file, c.fallback);
+        ASSERT_TRUE(placement.evaluateResult());
+        std::filesystem::remove(beside());
+        EXPECT_EQ(placement.back("ハナ"), SaveOutcome::Failed);
+        EXPECT_FALSE(file.isOpen());
+    }
+}
+
+// A full disk and a new, empty ranking file: no write gets through, there or in the per-user
+// folder on the same disk. A file size limit of 0 bytes makes every write fail as a full disk
+// does; it is set in a child process, which reports the outcome as its exit code.
+TEST_F(FailingSaveTest, FullDiskWithANewFileIsReportedAsFailed)
+{
+    std::filesystem::remove(beside());
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        RankFile file(beside());
+        if (!file.open()) {
+            ::_exit(100);
+        }
+        file.load(table_);
+        ResultPlacement placement(run_, table_, &file, userFile());
+        if (!placement.evaluateResult()) {
+            ::_exit(101);
+        }
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit full = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        ::_exit(static_cast<int>(placement.back("ハナ")));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(SaveOutcome::Failed));
+    EXPECT_EQ(std::filesystem::file_size(beside()), 0u);
+    EXPECT_EQ(std::filesystem::file_size(userFile()), 0u) << "the per-user file was tried";
+}
+
 TEST(ResultPlacement, WorksWithoutAFile)
 {
     RunValues run;
@@ -273,7 +526,9 @@ TEST(ResultPlacement, WorksWithoutAFile)
     RankTable table;
     ResultPlacement placement(run, table, nullptr);
     EXPECT_TRUE(placement.evaluateResult());
-    EXPECT_FALSE(placement.back("N"));
+    EXPECT_FALSE(placement.asksForName());
+    EXPECT_EQ(placement.promptText(), "この記録は保存できません。");
+    EXPECT_EQ(placement.back("N"), SaveOutcome::NoSave);
     placement.clearRequested(true);
     EXPECT_EQ(table[0].name, "N");
 }

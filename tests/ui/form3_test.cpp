@@ -455,7 +455,8 @@ TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
 
 // ---- a ranking file that cannot be used ----
 
-// The result shows where it would stand, but no name is asked for that could not be kept.
+// The result shows where it would stand, but no name is asked for that could not be kept, and
+// the prompt line says why.
 TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritten)
 {
     const std::filesystem::path missingFolder = file.path().parent_path() / "gone" / "86725.rnk";
@@ -466,7 +467,10 @@ TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritt
         EXPECT_EQ(column(*form, "namae", 5), QStringList({"ここです！", "", "", "", ""}));
         EXPECT_EQ(column(*form, "jikan", 5), QStringList({"12", "0", "0", "0", "0"}));
         EXPECT_FALSE(nameBox(*form)->isVisible());
-        EXPECT_FALSE(named<QWidget>(*form, "Label6")->isVisible());
+        const auto* prompt = named<QLabel>(*form, "Label6");
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_EQ(prompt->text(), "この記録は保存できません。");
+        EXPECT_LE(prompt->sizeHint().width(), prompt->width()) << "the text fits its line";
         EXPECT_EQ(form->focusWidget(), named<QWidget>(*form, "Command1"));
         QTest::keyClick(named<QWidget>(*form, "Command1"), Qt::Key_Return);
         EXPECT_FALSE(form->isVisible());

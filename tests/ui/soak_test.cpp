@@ -1,7 +1,7 @@
 // A thousand games through the real windows: the main window with a scripted random source,
 // every question answered through its answer buttons or left to time out, and the real ranking
 // window shown at each end and answered from a zero-delay timer while it is open. In the
-// sanitizer build any fault aborts the run; the resident memory must stay flat.
+// sanitizer build any fault aborts the run; the live heap must stay flat after a warm-up.
 
 #include "game/quiz_game.h"
 #include "shared/texts.h"
@@ -14,6 +14,7 @@
 #include "ui/qt_services.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +37,11 @@ namespace qelvo::test {
 namespace {
 
 constexpr int GameCount = 1000;
-constexpr long MaxGrowthKb = 1024;
+// Caches of fonts, glyphs and styles fill during the first games; growth is counted after them.
+constexpr int WarmUpGames = 100;
+// About 90 kB grow over the 900 games counted (glibc's count; the sanitizer's stays within
+// 20 kB). One widget left behind per game would pass this.
+constexpr long MaxHeapGrowthKb = 512;
 constexpr int PointsPerQuickAnswer = CountdownStart;  // answered before the first tick
 constexpr int TicksToTimeOut = CountdownStart + 1;
 
@@ -62,7 +67,7 @@ Move moveFor(int game, int question)
 
 struct MemoryUse {
     long residentKb = 0;
-    long liveHeapKb = 0;  // 0 without the sanitizer
+    long liveHeapKb = 0;
 };
 
 long residentKb()
@@ -76,13 +81,23 @@ long residentKb()
     return -1;
 }
 
+// Bytes handed out by malloc and not yet freed. The resident size is no measure of a leak: it
+// moves with the load of the machine (pages of the libraries evicted and read back while other
+// programs run) and, under AddressSanitizer, with the sanitizer's quarantine of freed memory and
+// its store of allocation stacks, which only grows. The sanitizer replaces malloc and keeps its
+// own count; otherwise glibc's count of chunks in use, including those mapped on their own.
+long liveHeapKb()
+{
+    if (__sanitizer_get_current_allocated_bytes != nullptr) {
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    }
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+}
+
 MemoryUse memoryUse()
 {
-    MemoryUse use{residentKb()};
-    if (__sanitizer_get_current_allocated_bytes != nullptr) {
-        use.liveHeapKb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-    }
-    return use;
+    return {residentKb(), liveHeapKb()};
 }
 
 class SoakTest : public testing::Test, protected GameRig {
@@ -208,36 +223,32 @@ protected:
     int rankingWindowsShown = 0;
 };
 
-// Under AddressSanitizer the resident size mostly measures the sanitizer itself: its quarantine
-// holds up to 256 MB of freed memory back on purpose and its store of allocation stacks only
-// grows. There the sanitizer's own count of live heap bytes is the figure that must stay flat;
-// without it, the resident size.
-TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndMemoryFlat)
+TEST_F(SoakTest, AThousandGamesKeepTheWindowsWorkingAndTheHeapFlat)
 {
     const auto started = std::chrono::steady_clock::now();
-    playGame(0);
-    const MemoryUse first = memoryUse();
-    for (int number = 1; number < GameCount && !HasFailure(); ++number) {
+    MemoryUse warm;
+    for (int number = 0; number < GameCount && !HasFailure(); ++number) {
         playGame(number);
+        if (number + 1 == WarmUpGames) {
+            warm = memoryUse();
+        }
     }
     const MemoryUse last = memoryUse();
-    const long residentGrowthKb = last.residentKb - first.residentKb;
-    const long heapGrowthKb = last.liveHeapKb - first.liveHeapKb;
+    const long residentGrowthKb = last.residentKb - warm.residentKb;
+    const long heapGrowthKb = last.liveHeapKb - warm.liveHeapKb;
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
             .count();
-    std::cout << "soak: " << GameCount << " games in " << seconds << " s; VmRSS after the first "
-              << first.residentKb << " kB, growth to the last " << residentGrowthKb << " kB";
-    if (first.liveHeapKb > 0) {
-        std::cout << "; live heap after the first " << first.liveHeapKb << " kB, growth "
-                  << heapGrowthKb << " kB";
-    }
-    std::cout << std::endl;
-    RecordProperty("vmrss_growth_kb", static_cast<int>(residentGrowthKb));
+    std::cout << "soak: " << GameCount << " games in " << seconds << " s; after game "
+              << WarmUpGames << " live heap " << warm.liveHeapKb << " kB, VmRSS " << warm.residentKb
+              << " kB; growth to game " << GameCount << ": live heap " << heapGrowthKb
+              << " kB, VmRSS " << residentGrowthKb << " kB" << std::endl;
     RecordProperty("live_heap_growth_kb", static_cast<int>(heapGrowthKb));
+    RecordProperty("vmrss_growth_kb", static_cast<int>(residentGrowthKb));
 
     EXPECT_EQ(rankingWindowsShown, GameCount);
-    EXPECT_LT(first.liveHeapKb > 0 ? heapGrowthKb : residentGrowthKb, MaxGrowthKb);
+    EXPECT_GT(warm.liveHeapKb, 0);
+    EXPECT_LT(heapGrowthKb, MaxHeapGrowthKb);
     // The best five of format 0 ends up holding the best total under a name.
     ASSERT_EQ(rankFile.bytes().size(), 900);
     const QByteArray best = rankFile.record(1);
@@ -272,8 +283,7 @@ TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
         openAndClose();
     }
     const MemoryUse last = memoryUse();
-    const long growthKb = first.liveHeapKb > 0 ? last.liveHeapKb - first.liveHeapKb
-                                               : last.residentKb - first.residentKb;
+    const long growthKb = last.liveHeapKb - first.liveHeapKb;
     std::cout << "list openings: growth over " << Openings << " of them " << growthKb << " kB"
               << std::endl;
     RecordProperty("list_growth_kb", static_cast<int>(growthKb));

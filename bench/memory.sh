@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Resident memory of the game over 1,000 ranking-window openings and then 1,000 games in one
+# process of the release build, with every window painted on a private Xvfb display.
+#   bench/memory.sh [openings] [games]        (default 1000 and 1000; about two minutes)
+# Builds in build/release (or $QELVO_BENCH_BUILD). Prints VmRSS and the live heap every 100
+# rounds and each phase's growth from its 100th round to its last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+openings=${1:-1000}
+games=${2:-1000}
+. bench/build.sh
+
+bench_build memory_use
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"; }
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "memory.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$build/bench/memory_use" "$openings" "$games" 2>>"$scratch/program.log" ||
+  { cat "$scratch/program.log" >&2; exit 1; }

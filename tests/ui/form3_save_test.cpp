@@ -1,0 +1,111 @@
+// The ranking window when its save cannot reach the ranking file: the result goes to the
+// per-user file, or the player is told that it was not kept.
+
+#include "support/call_log.h"
+#include "support/fake_message_boxes.h"
+#include "support/forms_support.h"
+#include "support/widgets.h"
+#include "ui/form3.h"
+#include "ui/message_boxes.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+namespace qelvo::test {
+namespace {
+
+const QString FailedTitle = QStringLiteral("成績一覧");
+const QString FailedText =
+    QStringLiteral("成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。");
+
+QByteArray recordOf(const std::filesystem::path& path, int n)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().mid(12 * (n - 1), 12) : QByteArray();
+}
+
+class Form3SaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(userData.isValid());
+        file.write(scoreRecords({30, 20, 10, 0, 0}));
+        run.FinalScore = 25;
+    }
+
+    std::filesystem::path userFile() const
+    {
+        return std::filesystem::path(userData.path().toStdString()) / "qelvo" / "86725.rnk";
+    }
+
+    // Types the name and presses Enter after the ranking file was removed with the window open.
+    void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback)
+    {
+        Form3 form(run, answering, RankFilePlace(file.path(), fallback));
+        form.show();
+        auto* nameBox = named<QLineEdit>(form, QStringLiteral("Text1"));
+        ASSERT_TRUE(nameBox->isVisible());
+        std::filesystem::remove(file.path());
+        QTest::keyClicks(nameBox, QStringLiteral("Kim"));
+        QTest::keyClick(nameBox, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+    }
+
+    RunValues run;
+    CallLog log;
+    FakeMessageBoxes boxes{log};
+    TempRankFile file;
+    QTemporaryDir userData;
+};
+
+TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileWithoutAMessage)
+{
+    saveAfterTheFileVanished(boxes, userFile());
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(std::filesystem::file_size(userFile()), 900u);
+    EXPECT_EQ(recordOf(userFile(), 1), rankRecord("Kim", 25));
+}
+
+TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
+{
+    // Nothing can be made below a regular file, so the per-user file cannot be written either.
+    const std::filesystem::path blocked =
+        std::filesystem::path(userData.path().toStdString()) / "f";
+    ASSERT_TRUE(QFile(QString::fromStdString(blocked.string())).open(QIODevice::WriteOnly));
+    for (const std::filesystem::path& fallback : {blocked / "86725.rnk", std::filesystem::path()}) {
+        SCOPED_TRACE(fallback);
+        boxes.shown.clear();
+        file.write(scoreRecords({30, 20, 10, 0, 0}));
+        saveAfterTheFileVanished(boxes, fallback);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, ShownMessage::Kind::Inform);
+        EXPECT_EQ(boxes.shown[0].title, FailedTitle);
+        EXPECT_EQ(boxes.shown[0].text, FailedText);
+    }
+}
+
+TEST_F(Form3SaveTest, RealMessageWarnsWithOneOkButton)
+{
+    QtMessageBoxes realBoxes;
+    actInModal(
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), FailedTitle);
+            EXPECT_EQ(box->text(), FailedText);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        [&] { saveAfterTheFileVanished(realBoxes, {}); });
+}
+
+}  // namespace
+}  // namespace qelvo::test
