@@ -248,6 +248,34 @@ TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndItsLateAnswerAct
     EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
 }
 
+// Program end closes the list under its real question: the question goes with it, unanswered,
+// and the result window that the end closes is followed by nothing.
+TEST_F(ChildWindowsTest, ProgramEndClosesOpenQuestionsAndWindowsWithNothingFollowing)
+{
+    file.write(scoreRecords({3}));
+    QtMessageBoxes realBoxes;
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
+    run.FinalScore = 0;
+    real.showList();
+    QPointer<Form3> list = findWindow<Form3>();
+    QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
+    ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+    real.closeAll();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question went with its window";
+    EXPECT_FALSE(list->isVisible());
+
+    run.FinalScore = 2;
+    bool followed = false;
+    real.showResult([&] { followed = true; });
+    ASSERT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
+    real.closeAll();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(followed);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(file.bytes(), scoreRecords({3}));
+}
+
 TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
 {
     file.write(scoreRecords({3}));
