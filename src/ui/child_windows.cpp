@@ -40,16 +40,27 @@ void ChildWindows::showList()
     openRanking()->show();
 }
 
-void ChildWindows::showResult()
+void ChildWindows::showResult(std::function<void()> closed)
 {
     // A list still open for viewing holds the file and shows another result: it closes first,
     // saving nothing, and the result window reads the file afresh.
     closeRanking();
-    openRanking()->exec();
+    Form3* form = openRanking();
+    resultClosed_ = QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)] {
+        if (closed) {
+            closed();
+        }
+    });
+    // Modal for the whole program, as it was when it blocked the main window; open() would
+    // make it modal to the main window only.
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
 }
 
+// Nothing follows the windows that the program's end closes.
 void ChildWindows::closeAll()
 {
+    QObject::disconnect(resultClosed_);
     if (help_) {
         help_->close();
     }

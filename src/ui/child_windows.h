@@ -39,7 +39,7 @@ public:
 
     void showHelp() override;
     void showList() override;
-    void showResult() override;
+    void showResult(std::function<void()> closed) override;
     void closeAll() override;
 
 private:
@@ -53,6 +53,7 @@ private:
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<Form2> help_;
     QPointer<Form3> ranking_;
+    QMetaObject::Connection resultClosed_;
 };
 
 }  // namespace qelvo

@@ -362,8 +362,7 @@ void Form1::changeFormat(QuestionFormat format)
 {
     run_.CurrentFormat = format;
     showFormat(format);
-    messages_.inform(this, FormatMessageTitle, formatMessage(format));
-    startGame();
+    messages_.inform(this, FormatMessageTitle, formatMessage(format), [this] { startGame(); });
 }
 
 // Exactly one format item is checked.
@@ -391,14 +390,16 @@ void Form1::gameEnded(const GameEnded& ended)
 {
     render();
     // A game that ends under the menu's format message was started before the format changed;
-    // its result belongs to the lists of the format it was started in.
+    // its result belongs to the lists of the format it was started in, which the ranking window
+    // reads as it opens.
     const QuestionFormat chosen = run_.CurrentFormat;
     run_.CurrentFormat = ended.format;
-    sideWindows_.showResult();
+    sideWindows_.showResult([this, byAnswer = ended.byAnswer] {
+        if (byAnswer) {
+            messages_.inform(this, RestartTitle, RestartText);
+        }
+    });
     run_.CurrentFormat = chosen;
-    if (ended.byAnswer) {
-        messages_.inform(this, RestartTitle, RestartText);
-    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -6,7 +6,6 @@
 #include "ui/message_boxes.h"
 #include "ui/name_box.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -233,51 +232,37 @@ void Form3::back()
     if (placement_.back(text1_->text().toStdString()) == SaveOutcome::Failed) {
         boxes_.inform(this, QStringLiteral("成績一覧"),
                       QStringLiteral("成績一覧を保存できませんでした。\n"
-                                     "今回の名前と時間は記録されていません。"));
+                                     "今回の名前と時間は記録されていません。"),
+                      [this] { accept(); });
+        return;
     }
     accept();
 }
 
+// The list may close while its question is open (a game ended meanwhile and its result now
+// owns the file): the question goes with it, and its answer no longer applies.
 void Form3::clearList()
 {
-    asking_ = true;
-    const bool confirmed = boxes_.confirm(this, QStringLiteral("確認"),
-                                          QStringLiteral("成績一覧の名前と時間を消去しますか？"));
-    asking_ = false;
-    // The window may have been closed while the question was open (a game ended meanwhile and
-    // its result now owns the file): then the answer no longer applies.
-    if (closed_) {
-        if (deleteWhenAnswered_) {
-            deleteLater();
-        }
-        return;
-    }
-    placement_.clearRequested(confirmed);
-    accept();
+    boxes_.confirm(this, QStringLiteral("確認"),
+                   QStringLiteral("成績一覧の名前と時間を消去しますか？"), [this](bool confirmed) {
+                       placement_.clearRequested(confirmed);
+                       accept();
+                   });
 }
 
 void Form3::done(int result)
 {
-    closed_ = true;
     if (file_) {
         file_->close();
     }
-    // An open question goes with its window.
-    for (QDialog* question : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        question->reject();
-    }
     QDialog::done(result);
-}
-
-bool Form3::event(QEvent* event)
-{
-    // Not while the question is open: its box is this window's child and lives on the stack of
-    // clearList(), which still has to return through this window.
-    if (event->type() == QEvent::DeferredDelete && asking_) {
-        deleteWhenAnswered_ = true;
-        return true;
+    // An open question goes with its window, after the window has closed, so that its answer
+    // finds the window closed.
+    for (QDialog* question : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (question->isVisible()) {
+            question->reject();
+        }
     }
-    return QDialog::event(event);
 }
 
 }  // namespace qelvo

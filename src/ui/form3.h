@@ -39,9 +39,6 @@ public:
     // Every way of closing ends here: the file is closed whether or not anything was saved.
     void done(int result) override;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void buildControls();
     void buildBestFive();
@@ -59,9 +56,6 @@ private:
     RankTable table_{};
     std::unique_ptr<RankFile> file_;  // null when the file could not be opened
     ResultPlacement placement_;
-    bool closed_ = false;
-    bool asking_ = false;
-    bool deleteWhenAnswered_ = false;
 
     std::array<QLabel*, BestFiveSize> jyun_{};
     std::array<QLabel*, BestFiveSize> namae_{};

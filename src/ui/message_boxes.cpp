@@ -1,21 +1,60 @@
 #include "ui/message_boxes.h"
 
 #include <QMessageBox>
+#include <QPointer>
+
+#include <utility>
 
 namespace qelvo {
 
-void QtMessageBoxes::inform(QWidget* parent, const QString& title, const QString& text)
+namespace {
+
+MessageBoxes::Answered whileOpen(QWidget* parent, std::function<void(bool)> then)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    return [window = QPointer<QWidget>(parent), hasParent = parent != nullptr,
+            then = std::move(then)](bool ok) {
+        if (then && (!hasParent || (window && window->isVisible()))) {
+            then(ok);
+        }
+    };
 }
 
-bool QtMessageBoxes::confirm(QWidget* parent, const QString& title, const QString& text)
+}  // namespace
+
+void MessageBoxes::inform(QWidget* parent, const QString& title, const QString& text,
+                          std::function<void()> then)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                    parent);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    open(parent, Kind::Inform, title, text, whileOpen(parent, [then = std::move(then)](bool) {
+             if (then) {
+                 then();
+             }
+         }));
+}
+
+void MessageBoxes::confirm(QWidget* parent, const QString& title, const QString& text,
+                           std::function<void(bool)> then)
+{
+    open(parent, Kind::Confirm, title, text, whileOpen(parent, std::move(then)));
+}
+
+void QtMessageBoxes::open(QWidget* parent, Kind kind, const QString& title, const QString& text,
+                          Answered answered)
+{
+    const bool asking = kind == Kind::Confirm;
+    auto* box =
+        new QMessageBox(asking ? QMessageBox::Question : QMessageBox::Warning, title, text,
+                        asking ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    if (asking) {
+        box->setDefaultButton(QMessageBox::Cancel);
+    }
+    // Modal for the whole program, as a box that blocked its caller was; open() would make it
+    // modal to its window only.
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
+        box->deleteLater();
+        answered(box->standardButton(box->clickedButton()) == QMessageBox::Ok);
+    });
+    box->show();
 }
 
 }  // namespace qelvo

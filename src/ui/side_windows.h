@@ -2,6 +2,8 @@
 
 // What the main window opens besides itself: the help window and the ranking window.
 
+#include <functional>
+
 namespace qelvo {
 
 class SideWindows {
@@ -11,8 +13,9 @@ public:
     virtual void showHelp() = 0;
     // The ranking list for viewing, without blocking; only raised when already open.
     virtual void showList() = 0;
-    // The ranking window for the game just finished, modal; returns when it has closed.
-    virtual void showResult() = 0;
+    // The ranking window for the game just finished, modal for the whole program; returns at
+    // once, and `closed` follows when the window has closed (not at program end).
+    virtual void showResult(std::function<void()> closed) = 0;
     // Program end: every side window closes and nothing is saved.
     virtual void closeAll() = 0;
 };

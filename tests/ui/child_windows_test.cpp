@@ -74,7 +74,7 @@ protected:
     {
         run.FinalScore = score;
         run.NotRanked = false;
-        actInModal(act, [this] { windows.showResult(); });
+        actInModal(act, [this] { windows.showResult([this] { fileWhenClosed = file.bytes(); }); });
     }
 
     int topLevelCount(const char* className) const
@@ -90,12 +90,14 @@ protected:
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
+    // What the ranking file held when the result window said it had closed.
+    std::optional<QByteArray> fileWhenClosed;
     ChildWindows windows{run, boxes, [this] { return std::optional(file.path()); }};
 };
 
 // ---- the ranking window ----
 
-TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeShowResultReturns)
+TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeTheWindowSaysItClosed)
 {
     file.write(scoreRecords({30, 25, 10, 5, 0}));
     showResult(20, [&] {
@@ -107,6 +109,7 @@ TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeShowResultReturn
     });
     EXPECT_EQ(file.record(3), rankRecord("Ai", 20));
     EXPECT_EQ(file.record(4), rankRecord("", 10));
+    EXPECT_EQ(fileWhenClosed, file.bytes());
 }
 
 TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClosing)
@@ -185,7 +188,7 @@ TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
                     QTest::keyClick(named<QLineEdit>(*findWindow<Form3>(), "Text1"),
                                     Qt::Key_Return);
                 },
-                [&] { real.showResult(); });
+                [&] { real.showResult({}); });
             EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr)
                 << "the question went with its window";
         },
@@ -223,8 +226,9 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
 }
 
 // A game ending while the list asks whether to clear closes the list under its question. The
-// list must close only that once, and stay until its question has returned through it.
-TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndOutlivesTheQuestion)
+// list must close only that once, and the answer that comes after it has gone must act on
+// nothing.
+TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndItsLateAnswerActsOnNothing)
 {
     run.FinalScore = 0;
     windows.showList();
@@ -236,12 +240,40 @@ TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndOutlivesTheQuest
         showResult(15,
                    [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(list.isNull()) << "deleted while its question is still open";
+        EXPECT_TRUE(list.isNull()) << "the closed list goes, its question open or not";
     };
     QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
     EXPECT_EQ(closings, 1);
+    EXPECT_EQ(file.record(1), rankRecord("", 15));
+    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+}
+
+// Program end closes the list under its real question: the question goes with it, unanswered,
+// and the result window that the end closes is followed by nothing.
+TEST_F(ChildWindowsTest, ProgramEndClosesOpenQuestionsAndWindowsWithNothingFollowing)
+{
+    file.write(scoreRecords({3}));
+    QtMessageBoxes realBoxes;
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
+    run.FinalScore = 0;
+    real.showList();
+    QPointer<Form3> list = findWindow<Form3>();
+    QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
+    ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+    real.closeAll();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question went with its window";
+    EXPECT_FALSE(list->isVisible());
+
+    run.FinalScore = 2;
+    bool followed = false;
+    real.showResult([&] { followed = true; });
+    ASSERT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
+    real.closeAll();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(followed);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(list.isNull()) << "the closed list goes once its question has returned";
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(file.bytes(), scoreRecords({3}));
 }
 
 TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
@@ -384,6 +416,49 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     EXPECT_EQ(rig.run.PersonalBest[0][0], 40);
     EXPECT_EQ(rig.run.PersonalBest[1][0], 0);
     EXPECT_EQ(rig.run.CurrentFormat, 1) << "the new game runs in the chosen format";
+}
+
+// The same race through the real boxes: the result window opens modal over the open format
+// message, and the new game starts only when the message is answered after it.
+TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsBeneathIt)
+{
+    GameRig rig;
+    TempRankFile file;
+    QtMessageBoxes realBoxes;
+    ChildWindows windows{rig.run, realBoxes, [&] { return std::optional(file.path()); }};
+    Form1 form(rig.game, rig.run, rig.timer, realBoxes, windows);
+    windows.setMainWindow(&form);
+    form.show();
+    rig.random.addQuestion(0, 2, 3);
+    for (int q = 0; q < 5; ++q) {
+        rig.random.addQuestion(1, 2, 3);  // questions 2..5 and the new game's first
+    }
+    QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
+
+    named<QAction>(form, "en_1")->trigger();
+    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->windowModality(), Qt::ApplicationModal);
+    actInModal(
+        [&] {
+            Form3* result = findWindow<Form3>();
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(QApplication::activeModalWidget(), result) << "over the format message";
+            EXPECT_EQ(result->windowModality(), Qt::ApplicationModal);
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
+            EXPECT_EQ(named<QLabel>(form, "monbang")->text(), "第 5問") << "no new game yet";
+            named<QPushButton>(*result, "Command1")->click();
+        },
+        [&] { fireTicks(rig.timer, 5 * 11); });  // every question times out
+
+    ASSERT_EQ(QApplication::activeModalWidget(), message) << "no restart message after a time-out";
+    EXPECT_EQ(named<QLabel>(form, "monbang")->text(), "第 5問");
+    QTest::keyClick(message, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(named<QLabel>(form, "monbang")->text(), "第 1問");
+    EXPECT_EQ(rig.run.CurrentFormat, 1);
+    EXPECT_TRUE(rig.timer.qtTimer().isActive());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/quiz_game.h"
 #include "shared/texts.h"
 #include "support/fake_side_windows.h"
+#include "support/forms_support.h"
 #include "support/game_rig.h"
 #include "support/pixels.h"
 #include "support/widgets.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -755,28 +755,21 @@ TEST_F(Form1Test, FormatMessageIsARealExclamationBoxWithOneOkButton)
         QString okText;
         bool timerActive = true;
     } seen;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        seen = {true,
-                box->windowTitle(),
-                box->text(),
-                box->icon(),
-                box->standardButtons(),
-                box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->text()
-                                                        : QString(),
-                timer.qtTimer().isActive()};
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    // Should the box not appear as expected, it is closed rather than left to hang the test.
-    QTimer::singleShot(5000, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-        }
-    });
-    click("Command3");
+    actInModal(
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = {true,
+                    box->windowTitle(),
+                    box->text(),
+                    box->icon(),
+                    box->standardButtons(),
+                    box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->text()
+                                                            : QString(),
+                    timer.qtTimer().isActive()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        },
+        [&] { click("Command3"); });
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, "式の形の変更");

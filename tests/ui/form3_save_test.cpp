@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace qelvo::test {
 namespace {
@@ -45,8 +46,10 @@ protected:
         return std::filesystem::path(userData.path().toStdString()) / "qelvo" / "86725.rnk";
     }
 
-    // Types the name and presses Enter after the ranking file was removed with the window open.
-    void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback)
+    // Types the name and presses Enter after the ranking file was removed with the window open;
+    // `answer` acts on the message that the Enter opens, when there is one to answer.
+    void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback,
+                                  const std::function<void()>& answer = {})
     {
         Form3 form(run, answering, RankFilePlace(file.path(), fallback));
         form.show();
@@ -54,7 +57,12 @@ protected:
         ASSERT_TRUE(nameBox->isVisible());
         std::filesystem::remove(file.path());
         QTest::keyClicks(nameBox, QStringLiteral("Kim"));
-        QTest::keyClick(nameBox, Qt::Key_Return);
+        const auto enter = [nameBox] { QTest::keyClick(nameBox, Qt::Key_Return); };
+        if (answer) {
+            actInModal(answer, enter);
+        } else {
+            enter();
+        }
         EXPECT_FALSE(form.isVisible());
     }
 
@@ -94,17 +102,15 @@ TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
 TEST_F(Form3SaveTest, RealMessageWarnsWithOneOkButton)
 {
     QtMessageBoxes realBoxes;
-    actInModal(
-        [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->windowTitle(), FailedTitle);
-            EXPECT_EQ(box->text(), FailedText);
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-            QTest::keyClick(box, Qt::Key_Return);
-        },
-        [&] { saveAfterTheFileVanished(realBoxes, {}); });
+    saveAfterTheFileVanished(realBoxes, {}, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), FailedTitle);
+        EXPECT_EQ(box->text(), FailedText);
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
 }
 
 }  // namespace

@@ -2,24 +2,16 @@
 
 namespace qelvo::test {
 
-void FakeMessageBoxes::inform(QWidget*, const QString& title, const QString& text)
+void FakeMessageBoxes::open(QWidget*, Kind kind, const QString& title, const QString& text,
+                            Answered answered)
 {
-    show({ShownMessage::Kind::Inform, title, text});
-}
-
-bool FakeMessageBoxes::confirm(QWidget*, const QString& title, const QString& text)
-{
-    show({ShownMessage::Kind::Confirm, title, text});
-    return confirmAnswer;
-}
-
-void FakeMessageBoxes::show(ShownMessage message)
-{
-    log_.push_back("message: " + message.title.toStdString());
+    const ShownMessage message{kind, title, text};
+    log_.push_back("message: " + title.toStdString());
     shown.push_back(message);
     if (whileShowing) {
         whileShowing(message);
     }
+    answered(kind == Kind::Confirm ? confirmAnswer : true);
 }
 
 }  // namespace qelvo::test

@@ -1,7 +1,8 @@
 #pragma once
 
-// Message boxes that a test answers: each call is recorded, and `whileShowing` runs while the
-// box would be open (timer ticks still arrive then).
+// Message boxes that a test answers: each call is recorded, `whileShowing` runs while the box
+// would be open (timer ticks still arrive then), and then the box is answered: OK, or
+// `confirmAnswer` for a question.
 
 #include "support/call_log.h"
 #include "ui/message_boxes.h"
@@ -14,7 +15,7 @@
 namespace qelvo::test {
 
 struct ShownMessage {
-    enum class Kind { Inform, Confirm };
+    using Kind = MessageBoxes::Kind;
     Kind kind;
     QString title;
     QString text;
@@ -24,16 +25,15 @@ class FakeMessageBoxes : public MessageBoxes {
 public:
     explicit FakeMessageBoxes(CallLog& log) : log_(log) {}
 
-    void inform(QWidget* parent, const QString& title, const QString& text) override;
-    bool confirm(QWidget* parent, const QString& title, const QString& text) override;
-
     std::vector<ShownMessage> shown;
     std::function<void(const ShownMessage&)> whileShowing;
     bool confirmAnswer = false;
 
-private:
-    void show(ShownMessage message);
+protected:
+    void open(QWidget* parent, Kind kind, const QString& title, const QString& text,
+              Answered answered) override;
 
+private:
     CallLog& log_;
 };
 

@@ -2,12 +2,13 @@
 
 namespace qelvo::test {
 
-void FakeSideWindows::showResult()
+void FakeSideWindows::showResult(std::function<void()> closed)
 {
     log_.push_back("showResult");
     if (whileResultShown) {
         whileResultShown();
     }
+    closed();
 }
 
 }  // namespace qelvo::test

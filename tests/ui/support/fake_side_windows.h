@@ -15,10 +15,10 @@ public:
 
     void showHelp() override { log_.push_back("showHelp"); }
     void showList() override { log_.push_back("showList"); }
-    void showResult() override;
+    void showResult(std::function<void()> closed) override;
     void closeAll() override { log_.push_back("closeAll"); }
 
-    // Runs while the modal result window would be open.
+    // Runs while the modal result window would be open; then it closes.
     std::function<void()> whileResultShown;
 
 private:

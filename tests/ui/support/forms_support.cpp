@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 namespace qelvo::test {
@@ -55,23 +55,21 @@ QByteArray TempRankFile::record(int n) const
     return bytes().mid(12 * (n - 1), 12);
 }
 
-void actInModal(const std::function<void()>& act, const std::function<void()>& blocking)
+void actInModal(const std::function<void()>& act, const std::function<void()>& opening)
 {
-    bool acted = false;
-    // The timer goes with this call: if no modal window ran it, it must not fire later on
-    // locals that are gone.
-    QObject whileBlocking;
-    QTimer::singleShot(0, &whileBlocking, [&] {
-        acted = true;
-        act();
-        // A window the test left open would block the run for ever.
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "the modal window was left open";
-            modal->close();
-        }
-    });
-    blocking();
-    EXPECT_TRUE(acted) << "the modal window closed before the test could act in it";
+    opening();
+    const QPointer<QWidget> opened = QApplication::activeModalWidget();
+    if (opened == nullptr) {
+        ADD_FAILURE() << "the modal window closed before the test could act";
+        return;
+    }
+    act();
+    if (opened && opened->isVisible()) {
+        ADD_FAILURE() << "the modal window was left open";
+        opened->close();
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace qelvo::test

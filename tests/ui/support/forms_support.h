@@ -1,7 +1,7 @@
 #pragma once
 
 // A ranking file in a temporary folder, written and read as raw records, and a way to act
-// inside a modal window's event loop.
+// on a modal window once it has opened.
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -36,9 +36,10 @@ private:
     QTemporaryDir dir_;
 };
 
-// Runs `act` once the event loop of the next modal window has started, then calls `blocking`
-// (which opens that window and returns when it has closed). A window `act` leaves open is closed
-// with a failure, so a broken test cannot hang.
-void actInModal(const std::function<void()>& act, const std::function<void()>& blocking);
+// Calls `opening`, which opens a modal window without blocking, then runs `act` on the open
+// window; afterwards control returns to the event loop, as it would in the program, and what was
+// left for deletion goes. The window is closed with a failure if `act` leaves it
+// open.
+void actInModal(const std::function<void()>& act, const std::function<void()>& opening);
 
 }  // namespace qelvo::test
