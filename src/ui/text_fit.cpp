@@ -365,9 +365,10 @@ QSize CaptionLabel::sizeHint() const
     if (!sizedToText_) {
         return QLabel::sizeHint();
     }
-    const QSizeF natural =
-        CaptionLayout(text(), font(), alignment(), false, QSizeF(UnboundedExtent, UnboundedExtent))
-            .naturalSize();
+    // Measured from the top left: in a box of its own size, any alignment puts it there.
+    const QSizeF natural = CaptionLayout(text(), font(), Qt::AlignLeft | Qt::AlignTop, false,
+                                         QSizeF(UnboundedExtent, UnboundedExtent))
+                               .naturalSize();
     const QMargins frame = contentsMargins();
     return {static_cast<int>(std::ceil(natural.width())) + frame.left() + frame.right(),
             static_cast<int>(std::ceil(natural.height())) + frame.top() + frame.bottom()};

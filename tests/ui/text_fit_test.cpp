@@ -97,5 +97,23 @@ TEST(CaptionLayoutTest, CharacterInkFollowsTheAlignment)
                 right.inkRect().left() - left.inkRect().left(), 0.01);
 }
 
+TEST(CaptionLabelTest, SizedToItsTextKeepsItsTopLeftCornerAndFollowsItsCaption)
+{
+    CaptionLabel label(QStringLiteral("番  号"));
+    label.setFont(uiFont(21.75, true));
+    label.setGeometry(200, 176, 5, 5);
+    label.setSizedToText(true);
+    EXPECT_EQ(label.pos(), QPoint(200, 176));
+    EXPECT_EQ(label.size(), label.sizeHint());
+    const int width = label.width();
+    label.setCaption(QStringLiteral("第 5問"));
+    EXPECT_EQ(label.pos(), QPoint(200, 176));
+    EXPECT_EQ(label.size(), label.sizeHint());
+    EXPECT_NE(label.width(), width);
+    // Its ink stays inside it, a margin from every edge.
+    const QRectF inside = QRectF(label.rect()).adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(inside.contains(label.captionLayout().inkRect()));
+}
+
 }  // namespace
 }  // namespace qelvo::test
