@@ -31,7 +31,7 @@ constexpr qreal ScaleStep = 0.01;
 constexpr qreal TightestLineStep = 0.94;
 constexpr qreal LineStepStep = 0.005;
 // Room for a box that is not given: an auto-sized label measured before it is sized.
-constexpr qreal UnboundedExtent = 100000;
+constexpr QSize UnboundedBox(100000, 100000);
 
 const QString LetterX = QStringLiteral("x");
 const QString FullWidthX = QStringLiteral("ｘ");
@@ -98,13 +98,23 @@ bool outlinesAreEmboldened(const QFont& font)
     if (found != known.constEnd()) {
         return *found;
     }
+    struct Reference {
+        qreal regular = 0;
+        qreal bold = 0;
+    };
+    static QHash<QString, Reference> references;
     QFont reference = font;
     reference.setItalic(false);
     reference.setPointSizeF(12);
-    const qreal bold = outlineHeightPerEm(reference);
-    reference.setBold(false);
-    const qreal regular = outlineHeightPerEm(reference);
-    const bool emboldened = bold > regular && outlineHeightPerEm(font) > (regular + bold) / 2;
+    const QString referenceKey = reference.key();
+    if (!references.contains(referenceKey)) {
+        const qreal bold = outlineHeightPerEm(reference);
+        reference.setBold(false);
+        references.insert(referenceKey, {outlineHeightPerEm(reference), bold});
+    }
+    const Reference twelve = references.value(referenceKey);
+    const bool emboldened = twelve.bold > twelve.regular &&
+                            outlineHeightPerEm(font) > (twelve.regular + twelve.bold) / 2;
     known.insert(key, emboldened);
     return emboldened;
 }
@@ -366,9 +376,9 @@ QSize CaptionLabel::sizeHint() const
         return QLabel::sizeHint();
     }
     // Measured from the top left: in a box of its own size, any alignment puts it there.
-    const QSizeF natural = CaptionLayout(text(), font(), Qt::AlignLeft | Qt::AlignTop, false,
-                                         QSizeF(UnboundedExtent, UnboundedExtent))
-                               .naturalSize();
+    const QSizeF natural =
+        natural_.get(text(), font(), Qt::AlignLeft | Qt::AlignTop, false, UnboundedBox)
+            .naturalSize();
     const QMargins frame = contentsMargins();
     return {static_cast<int>(std::ceil(natural.width())) + frame.left() + frame.right(),
             static_cast<int>(std::ceil(natural.height())) + frame.top() + frame.bottom()};

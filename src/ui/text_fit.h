@@ -3,9 +3,10 @@
 // Captions fitted to the face actually drawn. The windows were laid out for a face that is not
 // installed here; the one drawn is wider in places, has taller lines and no bold of its own.
 // So a caption is measured as it will be drawn (its ink, not its advance) and, where it would
-// not fit its fixed box, narrowed horizontally just enough, never cut; bold captions of a face
-// without bold are drawn as outlines filled and stroked, which stays bold at every size (Qt
-// draws glyphs larger than its glyph cache as outlines, without its synthetic emboldening).
+// not fit its fixed box, narrowed horizontally just enough (a line taller than its box is
+// flattened as little), never cut; bold captions of a face without bold are drawn from
+// outlines, stroked where Qt leaves them regular, so they stay bold at every size (Qt draws
+// glyphs larger than its glyph cache from their outlines, without its synthetic bold).
 
 #include <QColor>
 #include <QFont>
@@ -19,7 +20,6 @@
 #include <QTextLayout>
 
 #include <memory>
-#include <vector>
 
 class QPainter;
 
@@ -97,7 +97,6 @@ class CachedCaption {
 public:
     const CaptionLayout& get(const QString& text, const QFont& font, Qt::Alignment alignment,
                              bool wrap, QSize box) const;
-    void reset() { layout_.reset(); }
 
 private:
     struct Key {
@@ -145,6 +144,7 @@ private:
     void placeExponent();
 
     CachedCaption caption_;
+    CachedCaption natural_;  // unbounded, for sizing the label to its caption
     bool sizedToText_ = false;
     CaptionLabel* exponent_ = nullptr;
 };
