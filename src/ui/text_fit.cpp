@@ -455,11 +455,23 @@ void placeExponentAfterX(CaptionLabel& exponent, const CaptionLabel& base)
     if (letter.isEmpty() || digit.isEmpty()) {
         return;
     }
-    // One pixel of background between the letter's ink and the exponent's, as the layout shows.
-    constexpr qreal Gap = 1;
+    // A pixel or so of background between the letter's ink and the exponent's, as the layout
+    // shows; less where the next glyph comes close, so the exponent never touches it.
+    constexpr qreal Gap = 1.5;
+    constexpr qreal LeastGap = 0.5;
+    const CaptionLayout& layout = base.captionLayout();
+    qreal left = letter.right() + Gap;
+    for (int next = static_cast<int>(x) + 1; next < text.size(); ++next) {
+        const QRectF glyph = layout.characterInk(next);
+        if (!glyph.isEmpty()) {
+            left = std::max(letter.right() + LeastGap,
+                            std::min(left, glyph.left() - LeastGap - digit.width()));
+            break;
+        }
+    }
     const QPoint baseOrigin = base.mapTo(base.parentWidget(), base.contentsRect().topLeft());
     const qreal exponentLeft =
-        baseOrigin.x() + letter.right() + Gap - digit.left() - exponent.contentsRect().left();
+        baseOrigin.x() + left - digit.left() - exponent.contentsRect().left();
     exponent.move(static_cast<int>(std::lround(exponentLeft)), exponent.y());
 }
 
