@@ -208,9 +208,11 @@ void CaptionLayout::layOut(qreal scale, qreal lineStep, qreal verticalScale)
     }
     layout_->endLayout();
 
-    path_ = glyphPath(0, static_cast<int>(text_.size()));
+    const QPainterPath path = glyphPath(0, static_cast<int>(text_.size()));
     const qreal grow = stroke_ / 2;
-    const QRectF glyphs = path_.boundingRect().adjusted(-grow, -grow, grow, grow);
+    const QRectF glyphs = path.boundingRect().adjusted(-grow, -grow, grow, grow);
+    // Only captions ever drawn from their outlines keep them: a window holds many captions.
+    path_ = outline_ ? path : QPainterPath();
 
     // Where the text would start as its alignment places it, then moved so its ink is inside.
     qreal x = 0;
@@ -232,7 +234,7 @@ void CaptionLayout::layOut(qreal scale, qreal lineStep, qreal verticalScale)
     y += shiftInside(y + glyphs.top() * verticalScale, y + glyphs.bottom() * verticalScale,
                      margin(), box_.height() - margin());
     offset_ = QPointF(x, y);
-    ink_ = path_.isEmpty() ? QRectF() : drawnRect(glyphs);
+    ink_ = path.isEmpty() ? QRectF() : drawnRect(glyphs);
 }
 
 QPainterPath CaptionLayout::glyphPath(int from, int to) const
