@@ -5,8 +5,14 @@
 # the other, in alternating order, and for each measures: time from start to the top-level
 # window being mapped and to its first paint, peak resident memory, and CPU time used in
 # 10 idle seconds after start-up. Prints the medians and the game ÷ bare ratios of each round.
+# Both programs share one private D-Bus session bus, as on a desktop, where one is always
+# running: without it each start would spend its time autolaunching a bus of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${QELVO_BENCH_PRIVATE_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null || { echo "startup.sh: needs dbus-run-session (package dbus)" >&2; exit 1; }
+  exec env QELVO_BENCH_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
+fi
 rounds=${1:-10}
 . bench/build.sh
 readonly idle_seconds=10 settle_seconds=1

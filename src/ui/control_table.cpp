@@ -1,20 +1,16 @@
 #include "ui/control_table.h"
 
 #include "ui/layout.h"
+#include "ui/text_fit.h"
 
 #include <QColor>
-#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QWidget>
-
-#include <cmath>
 
 namespace qelvo {
 
@@ -34,55 +30,10 @@ Qt::Alignment alignment(Align align)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-// A label whose text wraps with its lines one em apart. The layout was drawn for a face whose
-// lines are exactly one em high; the metrically compatible faces installed here add a tenth of
-// an em of line gap, which would push the last line of each help text out of its label.
-class WrappedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override
-    {
-        QTextLayout layout;
-        return static_cast<int>(std::ceil(layOut(layout, width)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QTextLayout layout;
-        layOut(layout, contentsRect().width());
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        layout.draw(&painter, contentsRect().topLeft());
-    }
-
-private:
-    // Lays the text out in lines of `width` pixels and returns the height it takes.
-    qreal layOut(QTextLayout& layout, int width) const
-    {
-        layout.setText(text());
-        layout.setFont(font());
-        QTextOption option(alignment());
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        const int lineHeight = QFontInfo(font()).pixelSize();
-        qreal top = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            // The face's line gap is shared above and below the one-em box of each line.
-            line.setPosition(QPointF(0, top - (line.height() - lineHeight) / 2));
-            top += lineHeight;
-        }
-        layout.endLayout();
-        return top;
-    }
-};
-
+// Every caption is drawn fitted to the face drawn (text_fit.h).
 QLabel* makeLabel(const ControlRow& row, const QString& caption, QWidget* parent)
 {
-    auto* label = row.wrap ? new WrappedLabel(caption, parent) : new QLabel(caption, parent);
+    auto* label = new CaptionLabel(caption, parent);
     label->setAlignment(alignment(row.align));
     label->setWordWrap(row.wrap);
     return label;
@@ -108,7 +59,7 @@ QWidget* makeWidget(const ControlRow& row, const QString& caption, QWidget* pare
     case ControlKind::FittedLabel:
         return makeLabel(row, caption, parent);
     case ControlKind::Button:
-        return new QPushButton(caption, parent);
+        return new CaptionButton(caption, parent);
     case ControlKind::Frame:
         return new QGroupBox(caption, parent);
     case ControlKind::Line:
@@ -166,7 +117,7 @@ QWidget* addControl(QWidget* parent, const ControlRow& row, int index, QWidget* 
     }
     setRowColours(widget, row);
     if (row.kind == ControlKind::FittedLabel) {
-        fitToText(static_cast<QLabel*>(widget));
+        static_cast<CaptionLabel*>(widget)->setSizedToText(true);
     }
     return widget;
 }

@@ -15,7 +15,7 @@ namespace qelvo {
 
 namespace {
 
-// Proportional Gothic faces first: they share the widths the layout was drawn with.
+// Proportional Gothic faces first: their widths come closest to those the layout was drawn with.
 const QStringList JapaneseFaces = {
     QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("IPAGothic"),  QStringLiteral("VL Gothic"),  QStringLiteral("TakaoPGothic"),

@@ -6,6 +6,7 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 #include "ui/side_windows.h"
+#include "ui/text_fit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -229,33 +230,36 @@ Form1::~Form1()
 
 void Form1::buildControls(QWidget* client)
 {
-    sikiyo_ = addArray<QLabel, QuestionsPerGame>(client, Sikiyo);
+    sikiyo_ = addArray<CaptionLabel, QuestionsPerGame>(client, Sikiyo);
     addArray<QLabel, QuestionsPerGame>(client, Bango);
-    nijyo2_ = addArray<QLabel, QuestionsPerGame>(client, Nijyo2);
-    tokuten_ = add<QLabel>(client, Tokuten);
-    label1_ = add<QLabel>(client, Label1);
-    label2_ = add<QLabel>(client, Label2);
-    monbang_ = add<QLabel>(client, Monbang);
-    mondai_ = add<QLabel>(client, Mondai);
-    nijyo_ = add<QLabel>(client, Nijyo);
+    nijyo2_ = addArray<CaptionLabel, QuestionsPerGame>(client, Nijyo2);
+    tokuten_ = add<CaptionLabel>(client, Tokuten);
+    label1_ = add<CaptionLabel>(client, Label1);
+    label2_ = add<CaptionLabel>(client, Label2);
+    monbang_ = add<CaptionLabel>(client, Monbang);
+    mondai_ = add<CaptionLabel>(client, Mondai);
+    nijyo_ = add<CaptionLabel>(client, Nijyo);
     frame1_ = add<QGroupBox>(client, Frame1);
     command1_ = add<QPushButton>(client, Command1);
     tokutenyo_ = add<QPushButton>(client, Tokutenyo);
     command3_ = add<QPushButton>(client, Command3);
     helpyo_ = add<QPushButton>(client, Helpyo);
     command5_ = add<QPushButton>(client, Command5);
-    // The exponents are drawn above everything they overlap.
-    for (QLabel* exponent : nijyo2_) {
-        exponent->raise();
+    // The exponents are drawn above everything they overlap, just after the x they belong to.
+    for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
+        nijyo2_[i]->raise();
+        sikiyo_[i]->setExponent(nijyo2_[i]);
     }
     label2_->raise();
+    label1_->setExponent(label2_);
     nijyo_->raise();
+    mondai_->setExponent(nijyo_);
 }
 
 void Form1::buildAnswerButtons()
 {
     for (int i = 0; i < AnswerSlotCount; ++i) {
-        auto* button = new QPushButton(frame1_);
+        auto* button = new CaptionButton(QString(), frame1_);
         button->setObjectName(QStringLiteral("kotae_%1").arg(i));
         button->setGeometry(answerButtonRect(i));
         // The frame's large bold face does not fit a 25-pixel button.
@@ -413,10 +417,9 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::render()
 {
     const DisplayState& state = game_.display();
-    tokuten_->setText(fromUtf8(state.countdownText));
-    monbang_->setText(fromUtf8(state.questionNumberText));
-    fitToText(monbang_);
-    mondai_->setText(fromUtf8(state.problemText));
+    tokuten_->setCaption(fromUtf8(state.countdownText));
+    monbang_->setCaption(fromUtf8(state.questionNumberText));
+    mondai_->setCaption(fromUtf8(state.problemText));
     setSpokenText(mondai_, state.problemExponentShown);
     nijyo_->setVisible(state.problemExponentShown);
     tokutenyo_->setText(fromUtf8(state.totalText));
@@ -427,7 +430,7 @@ void Form1::render()
 void Form1::renderRows(const DisplayState& state)
 {
     for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
-        sikiyo_[i]->setText(fromUtf8(state.rows[i].text));
+        sikiyo_[i]->setCaption(fromUtf8(state.rows[i].text));
         setSpokenText(sikiyo_[i], state.rows[i].exponentShown);
         nijyo2_[i]->setVisible(state.rows[i].exponentShown);
     }

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace qelvo {
 
+class CaptionLabel;
 class MessageBoxes;
 class SideWindows;
 class TickingTimer;
@@ -65,15 +66,15 @@ private:
     MessageBoxes& messages_;
     SideWindows& sideWindows_;
 
-    std::array<QLabel*, QuestionsPerGame> sikiyo_{};
-    std::array<QLabel*, QuestionsPerGame> nijyo2_{};
+    std::array<CaptionLabel*, QuestionsPerGame> sikiyo_{};
+    std::array<CaptionLabel*, QuestionsPerGame> nijyo2_{};
     std::array<QPushButton*, AnswerSlotCount> kotae_{};
-    QLabel* tokuten_ = nullptr;
-    QLabel* monbang_ = nullptr;
-    QLabel* mondai_ = nullptr;
-    QLabel* nijyo_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
+    CaptionLabel* tokuten_ = nullptr;
+    CaptionLabel* monbang_ = nullptr;
+    CaptionLabel* mondai_ = nullptr;
+    CaptionLabel* nijyo_ = nullptr;
+    CaptionLabel* label1_ = nullptr;
+    CaptionLabel* label2_ = nullptr;
     QGroupBox* frame1_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* tokutenyo_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/control_table.h"
 #include "ui/layout.h"
+#include "ui/text_fit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -67,9 +68,12 @@ Form2::Form2(QWidget* mainWindow) : mainWindow_(mainWindow)
     setFont(uiFont(9));
     setWindowColour(this, QColor::fromRgb(WindowBack));
     setFixedSize(px(ClientWidth), px(ClientHeight));
-    for (const ControlRow* row : {&Label2, &Label3, &Label7, &Label4, &Label6}) {
-        add<QLabel>(this, *row);
-    }
+    add<QLabel>(this, Label2);
+    auto* example = add<CaptionLabel>(this, Label3);
+    // Over the "ｘ" of the example in text 2, wherever the face puts it.
+    example->setExponent(add<CaptionLabel>(this, Label7));
+    add<QLabel>(this, Label4);
+    add<QLabel>(this, Label6);
     command1_ = add<QPushButton>(this, Command1);
     connect(command1_, &QPushButton::clicked, this, &Form2::backToMainWindow);
 }

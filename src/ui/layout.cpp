@@ -101,13 +101,6 @@ void setWindowColour(QWidget* window, const QColor& back)
     window->setAutoFillBackground(true);
 }
 
-void fitToText(QLabel* label)
-{
-    const QPoint topLeft = label->pos();
-    label->adjustSize();
-    label->move(topLeft);
-}
-
 void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -49,9 +49,6 @@ void setColours(QWidget* widget, const QColor& back, const QColor& text = QColor
 // opening of the ranking window.
 void setWindowColour(QWidget* window, const QColor& back);
 
-// Sizes a label to its text, keeping its top-left corner.
-void fitToText(QLabel* label);
-
 // Moves a top-level window to its stored left and top (twips) on the primary screen, shifted
 // back inside the screen's available area when it would not fit there.
 void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips);

@@ -121,7 +121,9 @@ public:
 
 struct ExpectedControl {
     QString name;
-    int left, top, width, height;  // twips; a width of 0: sized to its text
+    // twips; a width of 0: sized to its text; a left of -1: an exponent placed just after the x
+    // of its text, measured in the face drawn (typography_test.cpp checks where)
+    int left, top, width, height;
     QString caption;
     double points;
     bool bold, italic;
@@ -134,7 +136,7 @@ std::vector<ExpectedControl> expectedControls()
         {"tokuten", 120, 2040, 2655, 2415, "点", 120, true, false, "#004000", "#00FF00"},
         {"Label1", 3000, 2040, 5775, 495, "  x +(a+b)x+ab=(x+a)(x+b)", 24, true, true, "#C00000",
          "#00FF00"},
-        {"Label2", 3600, 2040, 135, 255, "2", 12, true, false, "#C00000", "#00FF00"},
+        {"Label2", -1, 2040, 135, 255, "2", 12, true, false, "#C00000", "#00FF00"},
         {"monbang", 3000, 2640, 0, 0, "番  号", 21.75, true, false, "#FF0000", "#0000FF"},
         {"mondai", 4560, 2640, 4215, 615, "問題の表示欄！", 27.75, true, false, "#0000FF",
          "#FFFFFF"},
@@ -200,7 +202,11 @@ TEST_F(Form1Test, EveryControlHasItsDrawnPlaceCaptionFontAndColours)
     for (const ExpectedControl& expected : expectedControls()) {
         SCOPED_TRACE(expected.name.toStdString());
         QWidget* widget = control(expected.name);
-        EXPECT_EQ(widget->pos(), QPoint(pixels(expected.left), pixels(expected.top)));
+        if (expected.left >= 0) {
+            EXPECT_EQ(widget->pos(), QPoint(pixels(expected.left), pixels(expected.top)));
+        } else {
+            EXPECT_EQ(widget->y(), pixels(expected.top));
+        }
         if (expected.width > 0) {
             EXPECT_EQ(widget->size(), QSize(pixels(expected.width), pixels(expected.height)));
         } else {

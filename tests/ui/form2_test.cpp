@@ -106,7 +106,9 @@ TEST(Form2Layout, ExponentLabelSitsAboveTheExampleText)
     Form2 form(nullptr);
     const QLabel* exponent = label(form, "Label7");
     ASSERT_NE(exponent, nullptr);
-    EXPECT_EQ(exponent->pos(), QPoint(pixels(4920), pixels(1320)));
+    // Its top as drawn; its left just after the example's "ｘ" in the face drawn, which
+    // typography_test.cpp checks from the pixels.
+    EXPECT_EQ(exponent->y(), pixels(1320));
     // Sized to "２" in the window's 9-point font: about 8 x 12 pixels.
     EXPECT_NEAR(exponent->width(), pixels(120), 4);
     EXPECT_NEAR(exponent->height(), pixels(180), 4);

@@ -37,16 +37,6 @@ TEST(LayoutTest, ColoursOfAFrameDoNotLeakIntoItsButtons)
     EXPECT_EQ(button->backgroundRole(), QPalette::Button);
 }
 
-TEST(LayoutTest, FitToTextKeepsTheTopLeftCorner)
-{
-    QLabel label(QStringLiteral("番  号"));
-    label.setFont(uiFont(21.75, true));
-    label.setGeometry(200, 176, 5, 5);
-    fitToText(&label);
-    EXPECT_EQ(label.pos(), QPoint(200, 176));
-    EXPECT_EQ(label.size(), label.sizeHint());
-}
-
 TEST(LayoutTest, WindowOpensAtItsStoredPlaceOrAsCloseAsTheScreenAllows)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
