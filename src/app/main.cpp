@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     // Lets Wayland docks match the window to the installed menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.Qelvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
 
