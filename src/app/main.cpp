@@ -19,15 +19,19 @@
 
 namespace {
 
-// Beside the program when that folder can hold the ranking file, else in the user's data
-// folder, which is only made when it is needed.
+// Beside the program when that folder can hold the ranking file and is not where installed
+// programs live, else in the user's data folder, which is only made when it is needed.
 std::optional<qelvo::RankFilePlace> rankFileLocation()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const std::filesystem::path userData =
         dataFolder.isEmpty() ? std::filesystem::path()
                              : std::filesystem::path(QFile::encodeName(dataFolder).toStdString());
-    return qelvo::locateRankFile(qelvo::executableFolder(), userData);
+    std::filesystem::path programFolder = qelvo::executableFolder();
+    if (qelvo::isInstalledProgramFolder(programFolder, QELVO_INSTALL_BINDIR)) {
+        programFolder.clear();
+    }
+    return qelvo::locateRankFile(programFolder, userData);
 }
 
 }  // namespace
