@@ -189,9 +189,14 @@ class Program:
 
     def focus_main_window(self):
         """Gives the main window the keyboard focus, as a desktop's window manager does; the
-        private X server has none."""
-        subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
-                        "--name", MAIN_TITLE, "windowfocus", "--sync"], check=True, timeout=10)
+        private X server has none. Under Wayland the compositor activates the game's windows
+        itself: the keyboard only has to reach the compositor's window on the X server."""
+        if os.environ.get("QT_QPA_PLATFORM") == "wayland":
+            target = ["--class", "^Weston Compositor$"]
+        else:
+            target = ["--pid", str(self.pid), "--name", MAIN_TITLE]
+        subprocess.run(["xdotool", "search", "--onlyvisible", *target, "windowfocus", "--sync"],
+                       check=True, timeout=10)
 
     def rank_file(self):
         return os.path.join(self.folder, RANK_FILE)
