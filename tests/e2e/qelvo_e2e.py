@@ -199,7 +199,8 @@ class Program:
                        check=True, timeout=10)
 
     def rank_file(self):
-        return os.path.join(self.folder, RANK_FILE)
+        """Beside the program, or where the runner says an installed copy keeps it."""
+        return os.environ.get("QELVO_E2E_RANK_FILE") or os.path.join(self.folder, RANK_FILE)
 
 
 # ---- texts of the game ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs one end-to-end driver against the built program, from outside, as a screen reader would:
-#   [QELVO_E2E_PLATFORM=wayland] run_e2e.sh <program> <driver.py>
+#   [QELVO_E2E_PLATFORM=wayland] [QELVO_E2E_IN_PLACE=1 QELVO_E2E_RANK_FILE=<path>] \
+#     run_e2e.sh <program> <driver.py>
 # It starts a private X server (under wayland, a Wayland compositor on it, and the program is
 # given no X display), a private session bus with the accessibility bus on it, copies
 # the program into a fresh folder (so its ranking file starts absent, beside it), starts it and
@@ -65,9 +66,15 @@ if [ "${1:-}" != "--in-session" ]; then
     start_x_server
     export QT_QPA_PLATFORM="${QELVO_E2E_PLATFORM:-xcb}"
     [ "$QT_QPA_PLATFORM" != wayland ] || start_compositor
-    mkdir "$work/app"
-    cp "$program" "$work/app/"
-    export QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
+    # An installed program (QELVO_E2E_IN_PLACE=1) runs where it is, and the driver looks for
+    # the ranking file where QELVO_E2E_RANK_FILE says.
+    if [ "${QELVO_E2E_IN_PLACE:-0}" = 1 ]; then
+        export QELVO_E2E_PROGRAM="$program"
+    else
+        mkdir "$work/app"
+        cp "$program" "$work/app/"
+        export QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
+    fi
     export QELVO_E2E_WORK="$work"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory
     # No desktop around: the accessibility toolkit must not try a session manager or a portal.
