@@ -22,7 +22,7 @@ readonly metadata_licence="$spdx-License-Identifier: CC0-1.0"
 comment_of() {
   case $1 in
     LICENSES/* | .reuse/* | *.license | *.png | *.svg | *.rnk | fuzz/corpus/* \
-      | docs/benchmarks.md | packaging/debian/changelog | packaging/debian/copyright)
+      | docs/benchmarks.md | packaging/debian/*)
       return 1 ;;
     *.cpp | *.h | *.hpp | *.cc) echo '// ' ;;
     *.md | *.xml) echo '<!-- | -->' ;;
