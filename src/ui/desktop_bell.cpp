@@ -26,7 +26,7 @@ Function* symbol(void* library, const char* name)
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
                                   const char* format, ...);
 
-extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The bell says once, itself, when it cannot sound; ALSA's own messages would repeat at every
 // ring. The library stays loaded, as the handler must outlive every use of ALSA.
