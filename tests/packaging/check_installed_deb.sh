@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: installed by dpkg with only its Depends (the packages
 # it recommends removed), its manual page read with man, and a whole game played and saved by
-# keyboard from /usr/bin/qelvo, once as root and once as an ordinary user. Each keeps the
-# ranking file in their own data folder; nothing may be written into /usr/bin.
+# keyboard from /usr/bin/qelvo: on Wayland without libcanberra (a silent bell that says so
+# once), then, without the Wayland plugin either, on X11 as root and as an ordinary user. Each
+# keeps the ranking file in their own data folder; nothing may be written into /usr/bin.
 #
 # All of it happens in a private mount namespace whose /usr, /etc and /var are overlays of the
 # real ones, so the machine's own packages stay as they are. That needs root; others skip.
@@ -10,7 +11,8 @@
 set -euo pipefail
 
 readonly rank_file=86725.rnk
-readonly optional_packages=(qt6-translations-l10n libcanberra0 sound-theme-freedesktop qt6-wayland)
+readonly optional_packages=(qt6-translations-l10n libcanberra0 sound-theme-freedesktop)
+readonly wayland_package=qt6-wayland
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -44,17 +46,23 @@ for dir in /usr /etc /var; do
 done
 written_to_usr=$work/overlay/usr/upper
 
-# Only the Depends: what the package recommends goes, its files with it.
-installed=()
-for package in "${optional_packages[@]}"; do
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    installed+=("$package")
-  fi
-done
-if [ "${#installed[@]}" -gt 0 ]; then
-  dpkg --remove --force-depends --no-triggers "${installed[@]}" >"$work/remove.log" 2>&1 \
-    || { cat "$work/remove.log" >&2; fail "could not remove ${installed[*]}"; }
-fi
+# remove <package...>: removes those that are installed, their files with them.
+removed=()
+remove() {
+  local package present=()
+  for package in "$@"; do
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      present+=("$package")
+    fi
+  done
+  [ "${#present[@]}" -gt 0 ] || return 0
+  dpkg --remove --force-depends --no-triggers "${present[@]}" >>"$work/remove.log" 2>&1 \
+    || { cat "$work/remove.log" >&2; fail "could not remove ${present[*]}"; }
+  removed+=("${present[@]}")
+}
+
+# Only the Depends, and for now the Wayland plugin: the rest of what the package recommends goes.
+remove "${optional_packages[@]}"
 [ ! -e /usr/share/qt6/translations/qtbase_ja.qm ] || fail "Qt's Japanese texts are still there"
 # dpkg refuses the package when one of its Depends is missing.
 dpkg --install --no-triggers "$deb" >"$work/install.log" 2>&1 \
@@ -66,9 +74,10 @@ manual=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings qelvo 2>"$work/man.err") \
 [ ! -s "$work/man.err" ] || fail "man qelvo warns: $(cat "$work/man.err")"
 grep -q '^NAME' <<<"$manual" || fail "man qelvo shows no manual page"
 
-# play_as <user>: a whole keyboard game, saved under a name, by /usr/bin/qelvo run as <user>.
+# play_as <user> <platform>: a whole keyboard game, saved under a name, by /usr/bin/qelvo run
+# as <user> on xcb or wayland, with a fresh home.
 play_as() {
-  local user=$1 home=$work/home-$1 as_user=()
+  local user=$1 platform=$2 home=$work/home-$1-$2 as_user=()
   mkdir -p "$home"
   if [ "$user" != root ]; then
     chown "$user:" "$home"
@@ -78,19 +87,21 @@ play_as() {
   # A killed program reports no leaks, and the suppression list may be unreadable to the user.
   env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR -u LSAN_OPTIONS \
     HOME="$home" ASAN_OPTIONS=detect_leaks=0 PYTHONDONTWRITEBYTECODE=1 \
-    QELVO_E2E_IN_PLACE=1 QELVO_E2E_RANK_FILE="$expected" \
+    QELVO_E2E_PLATFORM="$platform" QELVO_E2E_IN_PLACE=1 QELVO_E2E_RANK_FILE="$expected" \
     "${as_user[@]}" "$e2e/run_e2e.sh" /usr/bin/qelvo "$e2e/keyboard_only.py" \
-    || fail "the keyboard game as $user failed"
+    || fail "the keyboard game as $user on $platform failed"
   [ "$(stat -c %s "$expected")" = 900 ] || fail "no saved ranking at $expected as $user"
   [ "$(stat -c %U "$expected")" = "$user" ] || fail "$expected is not $user's"
   local stray
-  stray=$(find "$written_to_usr" "$work" -name "$rank_file" ! -path "$expected" \
-            ! -path "$work/home-*" 2>/dev/null)
+  stray=$(find "$written_to_usr" "$work" -name "$rank_file" ! -path "$work/home-*" 2>/dev/null)
   [ -z "$stray" ] || fail "a ranking file outside the data folder as $user: $stray"
-  echo "as $user: the game saved its ranking in $expected"
+  echo "as $user on $platform: the game saved its ranking in $expected"
 }
 
-play_as root
-play_as nobody
+# The bell rings through libcanberra on Wayland only; run_e2e.sh fails on a repeated message.
+play_as root wayland
+remove "$wayland_package"
+play_as root xcb
+play_as nobody xcb
 [ ! -e "/usr/bin/$rank_file" ] || fail "a ranking file in /usr/bin"
-echo "installed with only its Depends (${installed[*]:-nothing} removed); man qelvo reads"
+echo "installed with only its Depends (${removed[*]:-nothing} removed); man qelvo reads"
