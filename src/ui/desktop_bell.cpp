@@ -95,8 +95,8 @@ struct DesktopBell::Sound {
     // server, sounds switched off or no bell in the theme do not mend themselves during a game.
     bool ring()
     {
-        const int result = play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
-                                "Bell", nullptr);
+        const int result =
+            play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Bell", nullptr);
         if (result != CA_SUCCESS) {
             reportSilentBell(describe(result));
             return false;

@@ -85,15 +85,13 @@ TEST(InstalledProgramFolder, SystemFoldersAndTheInstallFolderHoldNoRankingFile)
         std::filesystem::path folder;
         bool installed;
     };
-    for (const Case& c : {Case{"/usr/bin", true}, Case{"/usr/bin/", true},
-                          Case{"/usr/local/bin", true}, Case{"/usr/games", true},
-                          Case{"/usr/local/games", true}, Case{"/usr/sbin", true},
-                          Case{"/bin", true}, Case{"/usr/./bin", true},
-                          Case{"/opt/qelvo/bin", true}, Case{"/opt/qelvo/bin/", true},
-                          Case{"/opt/other/bin", false}, Case{"/usr", false},
-                          Case{"/usr/bin/qelvo-1.0", false}, Case{"/home/pupil/qelvo", false},
-                          Case{"/usr/local/src/qelvo/build/src/app", false},
-                          Case{"", false}}) {
+    for (const Case& c :
+         {Case{"/usr/bin", true}, Case{"/usr/bin/", true}, Case{"/usr/local/bin", true},
+          Case{"/usr/games", true}, Case{"/usr/local/games", true}, Case{"/usr/sbin", true},
+          Case{"/bin", true}, Case{"/usr/./bin", true}, Case{"/opt/qelvo/bin", true},
+          Case{"/opt/qelvo/bin/", true}, Case{"/opt/other/bin", false}, Case{"/usr", false},
+          Case{"/usr/bin/qelvo-1.0", false}, Case{"/home/pupil/qelvo", false},
+          Case{"/usr/local/src/qelvo/build/src/app", false}, Case{"", false}}) {
         EXPECT_EQ(isInstalledProgramFolder(c.folder, install), c.installed) << c.folder;
     }
     EXPECT_FALSE(isInstalledProgramFolder("/opt/qelvo/bin", ""));
