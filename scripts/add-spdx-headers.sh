@@ -28,7 +28,8 @@ comment_of() {
     *.md | *.xml) echo '<!-- | -->' ;;
     *.[1-9]) echo '.\" ' ;;
     *.json) echo 'license-file' ;;
-    *.sh | *.py | *.cmake | *.cmake.in | *CMakeLists.txt | .gitignore | *.desktop | *.supp)
+    *.sh | *.py | *.cmake | *.cmake.in | *CMakeLists.txt | .gitignore | .clang-format | *.yml \
+      | *.yaml | *.desktop | *.supp)
       echo '# ' ;;
     *)
       if head -n 1 "$1" | grep -q '^#!'; then echo '# '; else echo 'unknown'; fi ;;
