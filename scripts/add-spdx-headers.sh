@@ -28,7 +28,7 @@ comment_of() {
     *.md | *.xml) echo '<!-- | -->' ;;
     *.[1-9]) echo '.\" ' ;;
     *.json) echo 'license-file' ;;
-    *.sh | *.py | *.cmake | *.cmake.in | *CMakeLists.txt | .gitignore | .clang-format | *.yml \
+    *.sh | *.py | *.cmake | *.cmake.in | *CMakeLists.txt | *.gitignore | *.clang-format | *.yml \
       | *.yaml | *.desktop | *.supp)
       echo '# ' ;;
     *)
