@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack when it builds a package, after the settings that configuring wrote.
 #
 # The Debian maintainer is whoever builds the package: named at configure time with

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staged tree before it packs it: the Debian changelog, signed by the
 # package's maintainer and compressed as Debian wants it (gzip -9n, no name or time stamp).
 if(NOT CPACK_GENERATOR STREQUAL "DEB")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build, run, test, package and benchmark,
 # skipping what is already installed. Uses sudo only when not running as root.
 set -euo pipefail

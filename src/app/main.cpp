@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the application with its Japanese face and texts, the game's real services, and the
 // main window. Everything else happens in the windows' event handlers.
 

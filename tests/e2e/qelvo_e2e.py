@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Driving the running game from outside over the accessibility bus (AT-SPI), as a screen
 reader or a test robot does: controls are found by role, text and showing state, never by
 their code names, which the toolkit does not publish and a screen reader must not read."""

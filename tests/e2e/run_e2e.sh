@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one end-to-end driver against the built program, from outside, as a screen reader would:
 #   [QELVO_E2E_PLATFORM=wayland] [QELVO_E2E_IN_PLACE=1 QELVO_E2E_RANK_FILE=<path>] \
 #     run_e2e.sh <program> <driver.py>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the build with CPack, checks its control fields and contents and
 # runs lintian on it: no error and no warning may remain.
 #   check_deb_package.sh <build dir> <app id> <version>

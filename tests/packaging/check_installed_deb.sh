@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: installed by dpkg with only its Depends (the packages
 # it recommends removed), its manual page read with man, and a whole game played and saved by
 # keyboard from /usr/bin/qelvo: on Wayland without libcanberra (a silent bell that says so

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks that the desktop integration lands where
 # menus and software centres look for it, and that its parts name each other consistently.
 #   check_installed_tree.sh <build dir> <app id> <version>

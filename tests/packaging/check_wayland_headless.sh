@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a Wayland compositor with no display at all: weston's headless back end, started
 # and stopped here. The program, given no X display, must start on Qt's Wayland plugin and paint
 # its main window, seen in the compositor's own screenshot (its yellow result list). The headless
