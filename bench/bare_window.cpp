@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for the game's start-up: the least a Qt Widgets program with a main window
 // does before its first paint (a menu bar and one label, the same window size as the game).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions the game and the bare Qt window run from start to a few seconds after their first
 # paint, counted by callgrind under Xvfb; unlike times, the counts repeat to within 0.1 %.
 #   bench/callgrind.sh [seconds]      (default 12: valgrind runs the programs about 50x slower)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How closely the countdown keeps time with the real Qt timer: plays one game of five questions
 // that nobody answers and stamps, with a steady clock, each question's display and each tick.
 // A question should time out on its eleventh tick, 22.000 s after it was shown.

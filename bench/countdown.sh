@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Countdown accuracy with the game's real Qt timer: one game of five unanswered questions on an
 # idle machine, then with one core kept busy, then with every core kept busy.
 #   bench/countdown.sh [questions]        (default 5; about 22 s each, three times over)

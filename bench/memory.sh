@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resident memory of the game over 1,000 ranking-window openings and then 1,000 games in one
 # process of the release build, with every window painted on a private Xvfb display.
 #   bench/memory.sh [openings] [games]        (default 1000 and 1000; about two minutes)

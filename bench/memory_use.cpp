@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Resident memory of the game over many ranking-window openings and many games in one process,
 // with the real windows painted on an X display (run it under Xvfb, as bench/memory.sh does).
 //   memory_use [openings] [games]      (default 1000 and 1000)

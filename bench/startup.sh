@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and idle cost of the game against a bare Qt window program, under Xvfb.
 #   bench/startup.sh [rounds]        (default 10)
 # Builds in build/release (or $QELVO_BENCH_BUILD). Each round starts both programs one after

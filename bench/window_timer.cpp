@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and times, from the moment it is started, when its top-level window is
 // mapped and when the window first gets drawn into, as the X server sees it:
 //   window_timer <program> [arguments...]

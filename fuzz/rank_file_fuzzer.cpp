@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the record codec and, as the contents of a ranking file, to load,
 // save, update, a second load and clear. Besides the sanitizers' checks it traps when a save
 // does not write the whole list, when bytes past the list change, when a saved list does not

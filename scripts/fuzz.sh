@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz preset and fuzzes the ranking file for a bounded time.
 #   scripts/fuzz.sh [seconds]   total fuzzing time, 60 unless given
 # Runs on a copy of the committed corpus in fuzz/corpus, so the seeds stay as committed. An input

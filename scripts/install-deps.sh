@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build, run, test, package and benchmark,
 # skipping what is already installed. Uses sudo only when not running as root.
 set -euo pipefail
@@ -6,8 +8,9 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  # Qt 6 Widgets and Test, platform plugins, Japanese translations of Qt's own dialogs
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  # Qt 6 Widgets and Test, platform plugins (X11 and Wayland), Japanese translations of Qt's
+  # own dialogs
+  qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev
   # the Japanese face the layout was drawn for
@@ -16,8 +19,11 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick libxcb-damage0-dev libxcb1-dev
   # the desktop bell sound where the platform has no bell
   libcanberra-dev sound-theme-freedesktop
-  # desktop integration checks and packaging
-  desktop-file-utils appstream dpkg-dev file librsvg2-bin valgrind
+  # desktop integration checks and packaging: the validators, lintian, REUSE, the manual page
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin valgrind lintian reuse man-db
+  # the keyboard game on a Wayland compositor; the installed package tested in a private mount
+  # namespace (unshare, findmnt, setpriv)
+  weston util-linux mount
   # end-to-end tests through the accessibility bus
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
 )

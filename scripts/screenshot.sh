@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the windows headlessly to PNG files: the main window idle, with a question in progress
 # and a chosen answer, and after a finished game; the ranking window with a placed result; help.
 #   scripts/screenshot.sh [folder]     default: docs/screenshots (main.png is the README's)

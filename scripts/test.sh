@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh          the CI build: AddressSanitizer, UBSan, -Werror, plus a bounded fuzz run
 #   scripts/test.sh dev      a plain debug build, no fuzzing

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the icon from qelvo.svg. The PNGs are committed, so the build needs
 # no SVG renderer; run this after changing the SVG (needs rsvg-convert, Debian librsvg2-bin).
 set -euo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the application with its Japanese face and texts, the game's real services, and the
 // main window. Everything else happens in the windows' event handlers.
 
@@ -19,15 +22,19 @@
 
 namespace {
 
-// Beside the program when that folder can hold the ranking file, else in the user's data
-// folder, which is only made when it is needed.
+// Beside the program when that folder can hold the ranking file and is not where installed
+// programs live, else in the user's data folder, which is only made when it is needed.
 std::optional<qelvo::RankFilePlace> rankFileLocation()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const std::filesystem::path userData =
         dataFolder.isEmpty() ? std::filesystem::path()
                              : std::filesystem::path(QFile::encodeName(dataFolder).toStdString());
-    return qelvo::locateRankFile(qelvo::executableFolder(), userData);
+    std::filesystem::path programFolder = qelvo::executableFolder();
+    if (qelvo::isInstalledProgramFolder(programFolder, QELVO_INSTALL_BINDIR)) {
+        programFolder.clear();
+    }
+    return qelvo::locateRankFile(programFolder, userData);
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     // Lets Wayland docks match the window to the installed menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.Qelvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ranking/rank_location.h"
 
 #include "ranking/rank_file.h"
@@ -15,6 +18,46 @@ std::filesystem::path executableFolder()
         return {};
     }
     return executable.parent_path();
+}
+
+namespace {
+
+// The same folder however it is spelt: through symbolic links such as /bin -> /usr/bin, with
+// or without a trailing separator.
+std::filesystem::path comparable(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    if (error) {
+        resolved = folder.lexically_normal();
+    }
+    if (!resolved.has_filename() && resolved.has_parent_path() &&
+        resolved != resolved.root_path()) {
+        resolved = resolved.parent_path();
+    }
+    return resolved;
+}
+
+}  // namespace
+
+bool isInstalledProgramFolder(const std::filesystem::path& folder,
+                              const std::filesystem::path& installFolder)
+{
+    if (folder.empty()) {
+        return false;
+    }
+    const std::filesystem::path wanted = comparable(folder);
+    if (!installFolder.empty() && comparable(installFolder) == wanted) {
+        return true;
+    }
+    for (const char* prefix : {"/", "/usr", "/usr/local"}) {
+        for (const char* programs : {"bin", "sbin", "games"}) {
+            if (comparable(std::filesystem::path(prefix) / programs) == wanted) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& programFolder,

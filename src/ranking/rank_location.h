@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "ranking/rank_file.h"
@@ -29,6 +32,13 @@ struct RankFilePlace {
 
 // The folder that holds the running executable, or an empty path when it cannot be found.
 std::filesystem::path executableFolder();
+
+// True when `folder` is where installed programs live: the bin, sbin and games folders of the
+// system prefixes /, /usr and /usr/local, or `installFolder`, the one this build installs its
+// program into (empty for none). An installed copy keeps no data there, whoever runs it: root
+// could write the ranking file into /usr/bin, but it belongs in the user's data folder.
+bool isInstalledProgramFolder(const std::filesystem::path& folder,
+                              const std::filesystem::path& installFolder);
 
 // Where the ranking file lives: beside the program when that folder lets the file be opened
 // for reading and writing, else in the per-user data folder (made when it is first needed) so

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // One 12-byte record of the ranking file: a 10-byte CP932 name padded with blanks, then the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The data side of the ranking window: places a finished game's score in the best five and the

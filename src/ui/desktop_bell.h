@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The desktop's own bell sound from the freedesktop sound theme, for sessions whose platform
@@ -15,7 +18,8 @@ public:
     DesktopBell& operator=(const DesktopBell&) = delete;
 
     // Plays the theme's "bell" event without waiting for it; false when no sound could be started
-    // (libcanberra or the sound server missing, sound themes disabled).
+    // (libcanberra, a sound device or the theme's bell missing, sounds switched off). The first
+    // failure says why on standard error, once; every later ring is silent at once.
     bool ring();
 
 private:

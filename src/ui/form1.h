@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The main window: the game's board, its menus and the format switch. It forwards clicks, menu

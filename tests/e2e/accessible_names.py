@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader finds: every control a player uses has a name worth reading aloud, the
 menus carry their captions and check marks, and no code name leaks into a name or description."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A whole run through the accessibility bus: a game of right answers that reaches the best
 five and is saved under a Japanese name, then a game of wrong answers that saves nothing."""
 

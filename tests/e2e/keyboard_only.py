@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A whole game with the keyboard alone: Tab to a control, Space to press it, letters and Enter
 in the name box, Enter on the restart message, and Tab and Space on the quit button."""
 

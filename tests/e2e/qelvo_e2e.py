@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Driving the running game from outside over the accessibility bus (AT-SPI), as a screen
 reader or a test robot does: controls are found by role, text and showing state, never by
 their code names, which the toolkit does not publish and a screen reader must not read."""
@@ -189,12 +191,18 @@ class Program:
 
     def focus_main_window(self):
         """Gives the main window the keyboard focus, as a desktop's window manager does; the
-        private X server has none."""
-        subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
-                        "--name", MAIN_TITLE, "windowfocus", "--sync"], check=True, timeout=10)
+        private X server has none. Under Wayland the compositor activates the game's windows
+        itself: the keyboard only has to reach the compositor's window on the X server."""
+        if os.environ.get("QT_QPA_PLATFORM") == "wayland":
+            target = ["--class", "^Weston Compositor$"]
+        else:
+            target = ["--pid", str(self.pid), "--name", MAIN_TITLE]
+        subprocess.run(["xdotool", "search", "--onlyvisible", *target, "windowfocus", "--sync"],
+                       check=True, timeout=10)
 
     def rank_file(self):
-        return os.path.join(self.folder, RANK_FILE)
+        """Beside the program, or where the runner says an installed copy keeps it."""
+        return os.environ.get("QELVO_E2E_RANK_FILE") or os.path.join(self.folder, RANK_FILE)
 
 
 # ---- texts of the game ---------------------------------------------------------------------

@@ -1,7 +1,11 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one end-to-end driver against the built program, from outside, as a screen reader would:
-#   run_e2e.sh <program> <driver.py>
-# It starts a private X server, a private session bus with the accessibility bus on it, copies
+#   [QELVO_E2E_PLATFORM=wayland] [QELVO_E2E_IN_PLACE=1 QELVO_E2E_RANK_FILE=<path>] \
+#     run_e2e.sh <program> <driver.py>
+# It starts a private X server (under wayland, a Wayland compositor on it, and the program is
+# given no X display), a private session bus with the accessibility bus on it, copies
 # the program into a fresh folder (so its ranking file starts absent, beside it), starts it and
 # runs the driver. The driver ends the program through its quit button; afterwards the program
 # must have exited cleanly with no sanitizer report. Everything started here is stopped on exit.
@@ -31,20 +35,50 @@ start_x_server() {
     export DISPLAY=":$(cat "$work/display")"
 }
 
+# A Wayland session with no screen of its own: weston draws into a window of the private X
+# server, which also feeds it the keyboard, so the driver's key presses (sent to the X server)
+# reach the program as Wayland input. Weston's headless back end would have no keyboard at all.
+start_compositor() {
+    weston --backend=x11-backend.so --use-pixman --socket=qelvo-wayland --width=1024 \
+        --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/qelvo-wayland" ] && break
+        sleep 0.05
+    done
+    if [ ! -S "$XDG_RUNTIME_DIR/qelvo-wayland" ]; then
+        echo "weston did not start:" >&2
+        cat "$work/weston.log" >&2
+        exit 1
+    fi
+    # Only the program talks Wayland; the accessibility registry and the driver send keys
+    # through the X server.
+    export QELVO_E2E_WAYLAND_DISPLAY=qelvo-wayland
+}
+
 if [ "${1:-}" != "--in-session" ]; then
     program=$1
     driver=$2
     work=$(mktemp -d "${TMPDIR:-/tmp}/qelvo-e2e.XXXXXX")
     xvfb_pid=""
-    trap 'stop_pid "$xvfb_pid"; rm -rf "$work"' EXIT
-    start_x_server
-    mkdir "$work/app"
-    cp "$program" "$work/app/"
-    export QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
-    export QELVO_E2E_WORK="$work"
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory QT_QPA_PLATFORM=xcb
+    weston_pid=""
+    trap 'stop_pid "$weston_pid"; stop_pid "$xvfb_pid"; rm -rf "$work"' EXIT
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    start_x_server
+    export QT_QPA_PLATFORM="${QELVO_E2E_PLATFORM:-xcb}"
+    [ "$QT_QPA_PLATFORM" != wayland ] || start_compositor
+    # An installed program (QELVO_E2E_IN_PLACE=1) runs where it is, and the driver looks for
+    # the ranking file where QELVO_E2E_RANK_FILE says.
+    if [ "${QELVO_E2E_IN_PLACE:-0}" = 1 ]; then
+        export QELVO_E2E_PROGRAM="$program"
+    else
+        mkdir "$work/app"
+        cp "$program" "$work/app/"
+        export QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
+    fi
+    export QELVO_E2E_WORK="$work"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory
     # No desktop around: the accessibility toolkit must not try a session manager or a portal.
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     dbus-run-session -- "$0" --in-session "$program" "$driver"
@@ -73,7 +107,10 @@ launcher_pid=$!
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 # Started from another folder: the ranking file belongs beside the program, not in the
 # working directory.
-(cd "$QELVO_E2E_WORK" && exec "$QELVO_E2E_PROGRAM") >"$log" 2>&1 &
+# Under Wayland the program gets no X display, so it cannot fall back to X11.
+display=()
+[ "$QT_QPA_PLATFORM" != wayland ] || display=(-u DISPLAY "WAYLAND_DISPLAY=$QELVO_E2E_WAYLAND_DISPLAY")
+(cd "$QELVO_E2E_WORK" && exec env "${display[@]}" "$QELVO_E2E_PROGRAM") >"$log" 2>&1 &
 program_pid=$!
 export QELVO_E2E_PID=$program_pid
 
@@ -104,6 +141,11 @@ fi
 stop_session
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log"; then
     echo "sanitizer report from the program:" >&2
+    status=1
+fi
+# A bell that cannot sound (no sound device here) says so once, not at every beep.
+if grep -q '^ALSA lib' "$log" || [ "$(grep -c 'the bell cannot sound' "$log")" -gt 1 ]; then
+    echo "the bell reported that it cannot sound more than once:" >&2
     status=1
 fi
 if [ "$status" != 0 ]; then

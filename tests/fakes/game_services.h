@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Scripted stand-ins for the game's services, shared by the game and window tests; they live

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of the tree differs from what clang-format makes of it.
 #   tests/format/check_format.sh <clang-format> <source folder>
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where an installed game keeps its ranking file, shown on real installed trees under Xvfb:
 #   - bin folder the player cannot write: the file goes to ~/.local/share/qelvo and is
 #     found there again, unchanged, by the next run;

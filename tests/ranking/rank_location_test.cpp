@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ranking/rank_file.h"
 #include "ranking/rank_location.h"
 #include "ranking/result_placement.h"
@@ -76,6 +79,25 @@ TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
     EXPECT_EQ(placement.rankSlot(), 0);
     EXPECT_EQ(placement.back("NAME"), SaveOutcome::NoSave);
     EXPECT_EQ(test::readBytes(unusable()), test::Bytes{1});
+}
+
+TEST(InstalledProgramFolder, SystemFoldersAndTheInstallFolderHoldNoRankingFile)
+{
+    const std::filesystem::path install = "/opt/qelvo/bin";
+    struct Case {
+        std::filesystem::path folder;
+        bool installed;
+    };
+    for (const Case& c :
+         {Case{"/usr/bin", true}, Case{"/usr/bin/", true}, Case{"/usr/local/bin", true},
+          Case{"/usr/games", true}, Case{"/usr/local/games", true}, Case{"/usr/sbin", true},
+          Case{"/bin", true}, Case{"/usr/./bin", true}, Case{"/opt/qelvo/bin", true},
+          Case{"/opt/qelvo/bin/", true}, Case{"/opt/other/bin", false}, Case{"/usr", false},
+          Case{"/usr/bin/qelvo-1.0", false}, Case{"/home/pupil/qelvo", false},
+          Case{"/usr/local/src/qelvo/build/src/app", false}, Case{"", false}}) {
+        EXPECT_EQ(isInstalledProgramFolder(c.folder, install), c.installed) << c.folder;
+    }
+    EXPECT_FALSE(isInstalledProgramFolder("/opt/qelvo/bin", ""));
 }
 
 TEST(ExecutableFolder, IsTheFolderOfTheRunningProgramNotTheWorkingDirectory)

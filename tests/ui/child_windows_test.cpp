@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the main window's commands open the help and ranking windows: one help window shown and
 // hidden, a ranking window loaded afresh at each opening, modal for a result and modeless for
 // the list, and a whole game played through the main window into the result.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the main window in its three typical states to PNG files, for the README and for a
 // look by eye: idle, a question in progress with a chosen answer, and a finished game.
 // The files go to $QELVO_SCREENSHOT_DIR (scripts/screenshot.sh sets it), else to a scratch folder.

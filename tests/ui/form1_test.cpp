@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window driven as a player would: its controls as drawn, whole games played through
 // the answer buttons and the real timer's timeouts, the format switch and the closing sequence.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window against its drawn layout, and its back button.
 
 #include "support/pixels.h"

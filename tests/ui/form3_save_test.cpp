@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ranking window when its save cannot reach the ranking file: the result goes to the
 // per-user file, or the player is told that it was not kept.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ranking window on its own: its controls as drawn, the rows it builds, the name entry and
 // the three ways of closing it, over a ranking file in a temporary folder.
 

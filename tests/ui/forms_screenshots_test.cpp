@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the ranking window with a placed result and the help window to PNG files, for the
 // README and for a look by eye, and checks that the drawn colours are the ones asked for.
 // The files go to $QELVO_SCREENSHOT_DIR when it is set, else to a scratch folder.

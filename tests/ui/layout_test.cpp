@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shared window helpers: twips, colours that stay on the widget they are given, placement.
 
 #include "ui/layout.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The name box of the ranking window: what a player types or commits through an input method,
 // what the box and the placed row then show, and the bytes the ranking file stores for it.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt adapters of the game's services, and the Japanese face and texts of start-up.
 
 #include "ui/fonts.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A thousand games through the real windows: the main window with a scripted random source,
 // every question answered through its answer buttons or left to time out, and the real ranking
 // window shown at each end and answered from a zero-delay timer while it is open. In the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fitting one caption to a box: how much it is narrowed, flattened or closed up, and where its
 // ink ends up. typography_test.cpp checks the windows' captions from their pixels.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The captions as a player sees them, measured from the drawn pixels: no caption is cut at its
 // control's edges, every exponent stands just after its x without touching another glyph, and
 // bold captions are bold at every size. Each window is drawn in the states that put the longest

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The layout's twips in pixels, reckoned apart from the product's own conversion, and colours

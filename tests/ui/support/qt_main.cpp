@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // main() of every window test: one QApplication on the offscreen platform for the whole run.
 
 #include "ui/fonts.h"
