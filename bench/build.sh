@@ -2,10 +2,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: bench_build <target>... configures the release build in
 # $build (build/release unless QELVO_BENCH_BUILD says otherwise) with the benchmark programs,
-# which a plain release build leaves out, and builds the targets.
+# which a plain release build leaves out, and builds the targets; bench_display gives the
+# programs a private Xvfb display and empty per-user folders in $scratch, gone at exit.
 build=${QELVO_BENCH_BUILD:-build/release}
 
 bench_build() {
   cmake --preset release -B "$build" -DQELVO_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" --target "$@" >/dev/null
+}
+
+bench_display() {
+  scratch=$(mktemp -d)
+  xvfb_pid=
+  trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  [ -s "$scratch/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
+  # Every program starts from the same empty per-user folders.
+  export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
+  unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+  mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

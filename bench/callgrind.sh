@@ -14,19 +14,7 @@ seconds=${1:-12}
 bench_build qelvo bare_window
 mkdir -p "$build/callgrind"
 
-scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"; }
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "callgrind.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
-export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+bench_display
 
 for program in bench/bare_window src/app/qelvo; do
   profile=$build/callgrind/$(basename "$program").out

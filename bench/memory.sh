@@ -14,19 +14,7 @@ games=${2:-1000}
 
 bench_build memory_use
 
-scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"; }
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "memory.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
-export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+bench_display
 
 "$build/bench/memory_use" "$openings" "$games" 2>>"$scratch/program.log" ||
   { cat "$scratch/program.log" >&2; exit 1; }

@@ -24,20 +24,7 @@ fail() { echo "startup.sh: $*" >&2; exit 1; }
 bench_build qelvo bare_window window_timer
 game=$build/src/app/qelvo bare=$build/bench/bare_window timer=$build/bench/window_timer
 
-scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"; }
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
-# Both programs start from the same empty per-user folders.
-export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+bench_display
 
 clock_ticks=$(getconf CLK_TCK)
 # utime + stime of a process in clock ticks (fields 14 and 15, counted after the command name).
