@@ -459,8 +459,8 @@ protected:
     SaveOutcome save(std::string_view name, std::int16_t score,
                      std::chrono::milliseconds wait = TestLockWait) const
     {
-        return saveResult({.place = place(), .score = score, .name = std::string(name),
-                           .lockWait = wait});
+        return saveResult(
+            {.place = place(), .score = score, .name = std::string(name), .lockWait = wait});
     }
     RankTable inFile(const std::filesystem::path& path) const
     {
@@ -484,8 +484,10 @@ TEST_F(RankListTest, WaitingResultsAreShownAndFoldedOnceInTheOrderTheyWereSaved)
     }
     const ShownList shown = loadRankList(place());
     ASSERT_TRUE(shown.read);
-    const std::vector<RankEntry> expected = {{"さくら    ", 30}, entryOf("new25", 25),
-                                             entryOf("old25", 25), {"ｻｸﾗ       ", 25},
+    const std::vector<RankEntry> expected = {{"さくら    ", 30},
+                                             entryOf("new25", 25),
+                                             entryOf("old25", 25),
+                                             {"ｻｸﾗ       ", 25},
                                              entryOf("TARO", 25)};
     EXPECT_EQ(std::vector<RankEntry>(shown.table.begin(), shown.table.begin() + 5), expected);
     EXPECT_EQ(shown.table[5], entryOf("f1", 50));
@@ -537,9 +539,9 @@ TEST_F(RankListTest, LockHoldersNeverLoseAResult)
         std::filesystem::remove_all(userFile().parent_path());
         {
             const std::unique_ptr<LockHolder> holder = c.start(shared());
-            EXPECT_EQ(save("Ann", 27, std::chrono::milliseconds(c.outcome == SaveOutcome::Saved
-                                                                     ? 5000
-                                                                     : TestLockWait.count())),
+            EXPECT_EQ(save("Ann", 27,
+                           std::chrono::milliseconds(
+                               c.outcome == SaveOutcome::Saved ? 5000 : TestLockWait.count())),
                       c.outcome);
         }
         EXPECT_EQ(countOf(loadRankList(place()).table, entryOf("Ann", 27)), 1);
@@ -624,8 +626,7 @@ TEST_F(RankListTest, FallbacksKeepTheResultInView)
         std::function<void()> spoil;
         SaveOutcome outcome;
     } cases[] = {
-        {"file deleted", [this] { std::filesystem::remove(shared()); },
-         SaveOutcome::Saved},
+        {"file deleted", [this] { std::filesystem::remove(shared()); }, SaveOutcome::Saved},
         {"file replaced by rename",
          [this] {
              const auto other = folder() / "other.rnk";
@@ -633,8 +634,7 @@ TEST_F(RankListTest, FallbacksKeepTheResultInView)
              std::filesystem::rename(other, shared());
          },
          SaveOutcome::Saved},
-        {"folder deleted",
-         [this] { std::filesystem::remove_all(shared().parent_path()); },
+        {"folder deleted", [this] { std::filesystem::remove_all(shared().parent_path()); },
          SaveOutcome::SavedInUserFolder},
     };
     for (const auto& c : cases) {
@@ -679,6 +679,35 @@ TEST_F(RankListTest, FullDiskReportsTheSaveFailedAndKeepsTheList)
     });
     EXPECT_EQ(code, static_cast<int>(SaveOutcome::Failed));
     EXPECT_EQ(readBytes(shared()), before);
+}
+
+// A lab folder the whole class may write: a link another account plants as the ranking file
+// is not written through (the save goes to the player's own file), and a save leaves nothing
+// but the ranking file there.
+TEST_F(RankListTest, SharedFolderRefusesPlantedLinksAndMakesNoOtherFile)
+{
+    const std::filesystem::path victim = folder() / "victim";
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(victim, shared()); },
+        [&] { std::filesystem::create_hard_link(victim, shared()); },
+    };
+    for (const auto& plant : plants) {
+        writeBytes(victim, {7, 7, 7});
+        std::filesystem::remove(shared());
+        std::filesystem::remove_all(userFile().parent_path());
+        plant();
+        EXPECT_EQ(save("Ann", 27), SaveOutcome::SavedInUserFolder);
+        EXPECT_EQ(readBytes(victim), (Bytes{7, 7, 7}));
+        EXPECT_EQ(countOf(inFile(userFile()), entryOf("Ann", 27)), 1);
+    }
+
+    std::filesystem::remove(shared());
+    ASSERT_EQ(save("Ann", 27), SaveOutcome::Saved);
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(shared().parent_path())) {
+        made.push_back(entry.path());
+    }
+    EXPECT_EQ(made, std::vector<std::filesystem::path>{shared()});
 }
 
 TEST(SaveOutcomeText, TellsThePlayerOnlyWhenTheResultDidNotGoWhereItBelongs)
