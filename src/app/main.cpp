@@ -6,6 +6,7 @@
 
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
+#include "ranking/ranking_setting.h"
 #include "shared/run_values.h"
 #include "ui/child_windows.h"
 #include "ui/fonts.h"
@@ -22,14 +23,19 @@
 
 namespace {
 
-// Beside the program when that folder can hold the ranking file and is not where installed
-// programs live, else in the user's data folder, which is only made when it is needed.
+// In the folder that the system-wide setting names, for a lab that shares one ranking; else
+// beside the program when that folder can hold the ranking file and is not where installed
+// programs live; else in the user's data folder, which is only made when it is needed.
 std::optional<qelvo::RankFilePlace> rankFileLocation()
 {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const std::filesystem::path userData =
         dataFolder.isEmpty() ? std::filesystem::path()
                              : std::filesystem::path(QFile::encodeName(dataFolder).toStdString());
+    if (const std::optional<std::filesystem::path> labFolder =
+            qelvo::readRankingFolder(qelvo::SystemSettingsFile)) {
+        return qelvo::locateRankFile(*labFolder, userData);
+    }
     std::filesystem::path programFolder = qelvo::executableFolder();
     if (qelvo::isInstalledProgramFolder(programFolder, QELVO_INSTALL_BINDIR)) {
         programFolder.clear();

@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,28 +21,42 @@ constexpr std::size_t imageSize(int recordCount)
     return RecordSize * static_cast<std::size_t>(recordCount);
 }
 
-// Opens `path` read/write, creating it when missing. O_NONBLOCK keeps a FIFO or device put in
-// the file's place from stalling the open; anything but a regular file is refused.
-int openRegularFile(const std::filesystem::path& path)
+// Opens `path` read/write, making it when `make` is set. O_NOFOLLOW refuses a symbolic link
+// and O_NONBLOCK keeps a FIFO or device put in the file's place from stalling the open. Only a
+// regular file with one name is kept: in a folder the whole class may write, a hard link
+// planted under the file's name would let a save write into someone else's file. Mode 0666
+// lets the umask decide who else may write a new file.
+int openRegularFile(const std::filesystem::path& path, bool make)
 {
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (make ? O_CREAT : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         return -1;
     }
     struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
+        errno = EPERM;
         return -1;
     }
     return fd;
 }
 
-// Reads up to buffer.size() bytes from offset 0; returns how many arrived before the end of the
-// file or an error.
-std::size_t readAtStart(int fd, std::span<unsigned char> buffer, bool& failed)
+// Whether a file could be made in `folder` by whoever runs the program (AT_EACCESS: the
+// effective ids that the open will use).
+bool canMakeFileIn(const std::filesystem::path& folder)
+{
+    const std::filesystem::path where = folder.empty() ? "." : folder;
+    struct stat info {};
+    return ::stat(where.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, where.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Reads up to buffer.size() bytes from offset 0; returns how many arrived before the end of
+// the file, or nothing on a read error.
+std::optional<std::size_t> readAtStart(int fd, std::span<unsigned char> buffer)
 {
     std::size_t done = 0;
     while (done < buffer.size()) {
@@ -53,8 +65,10 @@ std::size_t readAtStart(int fd, std::span<unsigned char> buffer, bool& failed)
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            failed = got < 0;
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
             break;
         }
         done += static_cast<std::size_t>(got);
@@ -62,45 +76,26 @@ std::size_t readAtStart(int fd, std::span<unsigned char> buffer, bool& failed)
     return done;
 }
 
-// A lock on the whole file, held for the life of the object. It is asked for again every few
-// milliseconds until the wait is over; then, or when the file system has no locks, the
-// operation goes on without it, as it would have without locking at all.
-class WholeFileLock {
-public:
-    WholeFileLock(int fd, short type, std::chrono::milliseconds wait) : fd_(fd)
-    {
-        constexpr std::chrono::milliseconds retry{5};
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (!request(type)) {
-            if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
-                std::chrono::steady_clock::now() >= deadline) {
-                return;
-            }
-            std::this_thread::sleep_for(retry);
-        }
-        held_ = true;
+bool readRecords(int fd, RankTable& table)
+{
+    std::vector<unsigned char> image(imageSize(LoadedRecordCount));
+    const std::optional<std::size_t> got = readAtStart(fd, image);
+    const std::span<const unsigned char> bytes(image);
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(LoadedRecordCount); ++slot) {
+        const std::size_t end = (slot + 1) * RecordSize;
+        table[slot] = got && end <= *got
+                          ? decodeRecord(bytes.subspan(end - RecordSize).first<RecordSize>())
+                          : RankEntry{};
     }
-    ~WholeFileLock()
-    {
-        if (held_) {
-            request(F_UNLCK);
-        }
-    }
-    WholeFileLock(const WholeFileLock&) = delete;
-    WholeFileLock& operator=(const WholeFileLock&) = delete;
+    return got.has_value();
+}
 
-private:
-    bool request(short type) const
-    {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;  // l_start and l_len 0: from the start to any length
-        return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+void blankLoadedSlots(RankTable& table)
+{
+    for (int slot = 0; slot < LoadedSlotCount; ++slot) {
+        table[static_cast<std::size_t>(slot)] = RankEntry{};
     }
-
-    int fd_;
-    bool held_ = false;
-};
+}
 
 std::vector<unsigned char> blankImage(int recordCount)
 {
@@ -124,6 +119,34 @@ std::vector<unsigned char> tableImage(const RankTable& table)
     return image;
 }
 
+// In place rather than through a new file renamed over it, so that a file shared by several
+// users keeps its owner and permissions, and no file of a predictable name is ever made in a
+// shared folder. The list lies within the first page of the file, which one write fills
+// whole: a program killed during a save leaves the old list or the new one.
+bool writeAtStart(int fd, std::span<const unsigned char> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool flushToDisk(int fd)
+{
+    struct stat info {};
+    // A file removed while it was open takes the save with it when it is closed.
+    return ::fsync(fd) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
 }  // namespace
 
 RankFile::RankFile(std::filesystem::path path, std::chrono::milliseconds lockWait)
@@ -138,15 +161,22 @@ RankFile::~RankFile()
 
 bool RankFile::open()
 {
-    if (!isOpen()) {
-        fd_ = openRegularFile(path_);
+    if (isOpen()) {
+        return true;
     }
+    fd_ = openRegularFile(path_, false);
+    missing_ = fd_ < 0 && errno == ENOENT && canMakeFileIn(path_.parent_path());
     return isOpen();
 }
 
 bool RankFile::isOpen() const
 {
-    return fd_ >= 0;
+    return fd_ >= 0 || missing_;
+}
+
+bool RankFile::exists() const
+{
+    return fd_ >= 0 || findMadeFile();
 }
 
 const std::filesystem::path& RankFile::path() const
@@ -154,86 +184,131 @@ const std::filesystem::path& RankFile::path() const
     return path_;
 }
 
+std::chrono::milliseconds RankFile::lockWait() const
+{
+    return lockWait_;
+}
+
 bool RankFile::load(RankTable& table) const
 {
     if (!isOpen()) {
         return false;
     }
+    if (!findMadeFile()) {
+        blankLoadedSlots(table);
+        return true;
+    }
     const WholeFileLock lock(fd_, F_RDLCK, lockWait_);
-    return readRecords(table);
+    if (!lock.mayProceed() || !readRecords(fd_, table)) {
+        blankLoadedSlots(table);
+        return false;
+    }
+    return true;
 }
 
 bool RankFile::save(const RankTable& table)
 {
-    if (!isOpen()) {
+    Writing writing(*this);
+    if (!writing.write(table)) {
         return false;
     }
-    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
-    return writeAtStart(tableImage(table));
+    writing.release();
+    return writing.flush();
 }
 
 bool RankFile::update(RankTable& table, const std::function<void(RankTable&)>& change)
 {
-    if (!isOpen()) {
+    Writing writing(*this);
+    if (!writing.read(table)) {
         return false;
     }
-    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
-    readRecords(table);
     change(table);
-    return writeAtStart(tableImage(table));
+    if (!writing.write(table)) {
+        return false;
+    }
+    // The data is in place for every reader; the flush need not keep them waiting.
+    writing.release();
+    return writing.flush();
 }
 
 bool RankFile::clear()
 {
-    if (!isOpen()) {
+    if (isOpen() && !findMadeFile()) {
+        return true;
+    }
+    Writing writing(*this);
+    if (!writing.blank()) {
         return false;
     }
-    const WholeFileLock lock(fd_, F_WRLCK, lockWait_);
-    return writeAtStart(blankImage(ClearedRecordCount));
+    writing.release();
+    return writing.flush();
 }
 
 void RankFile::close()
 {
-    if (isOpen()) {
+    if (fd_ >= 0) {
         ::close(fd_);
-        fd_ = -1;
+    }
+    fd_ = -1;
+    missing_ = false;
+}
+
+// A file to be made may have been made meanwhile by another copy; it is used from then on.
+bool RankFile::findMadeFile() const
+{
+    if (fd_ < 0 && missing_) {
+        fd_ = openRegularFile(path_, false);
+        missing_ = fd_ < 0 && errno == ENOENT;
+    }
+    return fd_ >= 0;
+}
+
+bool RankFile::makeIfMissing()
+{
+    if (fd_ < 0 && missing_) {
+        fd_ = openRegularFile(path_, true);
+        missing_ = false;
+    }
+    return fd_ >= 0;
+}
+
+RankFile::Writing::Writing(RankFile& file) : file_(file)
+{
+    if (file_.makeIfMissing()) {
+        lock_.emplace(file_.fd_, F_WRLCK, file_.lockWait_);
     }
 }
 
-bool RankFile::readRecords(RankTable& table) const
+bool RankFile::Writing::ready() const
 {
-    std::vector<unsigned char> image(imageSize(LoadedRecordCount));
-    bool failed = false;
-    const std::size_t got = readAtStart(fd_, image, failed);
-    const std::span<const unsigned char> bytes(image);
-    for (std::size_t slot = 0; slot < static_cast<std::size_t>(LoadedRecordCount); ++slot) {
-        const std::size_t end = (slot + 1) * RecordSize;
-        table[slot] = end <= got ? decodeRecord(bytes.subspan(end - RecordSize).first<RecordSize>())
-                                 : RankEntry{};
-    }
-    return !failed;
+    return lock_ && lock_->mayProceed();
 }
 
-// In place rather than through a new file renamed over it, so that a file shared by several
-// users keeps its owner and permissions. The list lies within the first page of the file, which
-// one write fills whole: a program killed during a save leaves the old list or the new one.
-bool RankFile::writeAtStart(std::span<const unsigned char> bytes)
+bool RankFile::Writing::read(RankTable& table)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
+    return ready() && readRecords(file_.fd_, table);
+}
+
+bool RankFile::Writing::write(const RankTable& table)
+{
+    return ready() && writeAtStart(file_.fd_, tableImage(table));
+}
+
+bool RankFile::Writing::blank()
+{
+    return ready() && writeAtStart(file_.fd_, blankImage(ClearedRecordCount));
+}
+
+bool RankFile::Writing::flush()
+{
+    return file_.fd_ >= 0 && flushToDisk(file_.fd_);
+}
+
+void RankFile::Writing::release()
+{
+    if (lock_) {
+        lock_->release();
     }
-    struct stat info {};
-    // A file removed while it was open takes the save with it when it is closed.
-    return ::fsync(fd_) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0;
 }
 
 }  // namespace qelvo

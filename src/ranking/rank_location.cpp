@@ -60,13 +60,17 @@ bool isInstalledProgramFolder(const std::filesystem::path& folder,
     return false;
 }
 
-std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& programFolder,
+std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& sharedFolder,
                                             const std::filesystem::path& userDataFolder)
 {
     const std::filesystem::path inUserData =
         userDataFolder.empty() ? std::filesystem::path() : userDataFolder / RankFileName;
-    if (!programFolder.empty() && RankFile(programFolder / RankFileName).open()) {
-        return RankFilePlace(programFolder / RankFileName, inUserData);
+    if (!sharedFolder.empty() && RankFile(sharedFolder / RankFileName).open()) {
+        // A shared folder that is the user's own has no other file to fall back to.
+        const bool sameFolder =
+            !userDataFolder.empty() && comparable(sharedFolder) == comparable(userDataFolder);
+        return RankFilePlace(sharedFolder / RankFileName,
+                             sameFolder ? std::filesystem::path() : inUserData);
     }
     if (RankFile inUserDataFile(inUserData);
         !inUserData.empty() && openMakingFolders(inUserDataFile)) {

@@ -40,14 +40,17 @@ std::filesystem::path executableFolder();
 bool isInstalledProgramFolder(const std::filesystem::path& folder,
                               const std::filesystem::path& installFolder);
 
-// Where the ranking file lives: beside the program when that folder lets the file be opened
-// for reading and writing, else in the per-user data folder (made when it is first needed) so
-// rankings still persist; nothing when neither can be opened. Probing opens the file, creating
-// it when missing, exactly as the ranking window will. An empty folder path is skipped.
-std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& programFolder,
+// Where the ranking file lives: in `sharedFolder` (beside the program, or the folder a lab's
+// system-wide setting names) when that folder lets the file be opened for reading and writing,
+// else in the per-user data folder so rankings still persist; nothing when neither can be
+// opened. Probing opens the file exactly as the ranking window will, and makes no file: a
+// missing one is made by the first save. The per-user folder is made when it is chosen. An
+// empty folder path is skipped.
+std::optional<RankFilePlace> locateRankFile(const std::filesystem::path& sharedFolder,
                                             const std::filesystem::path& userDataFolder);
 
 // Opens `file` as RankFile::open() does, first making the folders above it that are missing.
+// The file itself is made by its first save.
 bool openMakingFolders(RankFile& file);
 
 }  // namespace qelvo

@@ -55,6 +55,7 @@ ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* fil
 
 bool ResultPlacement::evaluateResult()
 {
+    placeWaitingResults();
     placed_ = false;
     if (run_.FinalScore == 0 || run_.NotRanked) {
         return false;
@@ -104,54 +105,37 @@ std::optional<NameRow> ResultPlacement::nameTyped(std::string_view text) const
 
 SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
 {
+    const std::optional<ResultToSave> result = resultToSave(nameBoxText);
+    closeFile();
+    return result ? saveResult(*result) : SaveOutcome::NoSave;
+}
+
+std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameBoxText)
+{
     // A result that found no slot has no name to store; checking the placement itself, rather
     // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
-    SaveOutcome outcome = SaveOutcome::NoSave;
-    if (placed_ && run_.FinalScore != 0 && !run_.NotRanked) {
-        RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
-        placed.name = std::string(nameBoxText);
-        if (file_ != nullptr && file_->isOpen()) {
-            outcome = save(placed);
-        }
+    if (!placed_ || run_.FinalScore == 0 || run_.NotRanked) {
+        return std::nullopt;
     }
-    closeFile();
-    return outcome;
-}
-
-// A save that did not reach the disk must not pass for one. The per-user file may hold another
-// list than the one shown; the result is placed into that list as into any other.
-SaveOutcome ResultPlacement::save(const RankEntry& result)
-{
-    if (file_->update(table_, placeAgain(result))) {
-        return SaveOutcome::Saved;
+    RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
+    placed.name = std::string(nameBoxText);
+    if (file_ == nullptr || !file_->isOpen()) {
+        return std::nullopt;
     }
-    if (!fallback_.empty()) {
-        RankFile elsewhere(fallback_);
-        RankTable there;
-        if (openMakingFolders(elsewhere) && elsewhere.update(there, placeAgain(result))) {
-            return SaveOutcome::SavedInUserFolder;
-        }
-    }
-    return SaveOutcome::Failed;
-}
-
-// Another copy of the program may have saved since this window read the list: the result goes
-// into what the file holds now, by the same rule as at load. When nothing changed, it lands in
-// the same slot and the save is the one the table in memory would have given.
-std::function<void(RankTable&)> ResultPlacement::placeAgain(const RankEntry& result) const
-{
-    const auto format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize);
-    return [format, result](RankTable& now) {
-        if (const std::optional<std::int16_t> slot = placeInBestFive(now, format, result.score)) {
-            now[static_cast<std::size_t>(*slot)].name = result.name;
-        }
-    };
+    // Another copy of the program may have saved since this window read the list: the job
+    // places the result into what the file holds then, by the same rule as at load. When
+    // nothing changed, it lands in the same slot.
+    return ResultToSave{.place = place(),
+                        .format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize),
+                        .score = placed.score,
+                        .name = placed.name,
+                        .lockWait = lockWait()};
 }
 
 void ResultPlacement::clearRequested(bool confirmed)
 {
-    if (confirmed && file_ != nullptr) {
-        file_->clear();
+    if (confirmed && file_ != nullptr && file_->isOpen()) {
+        clearRankList(place(), lockWait());
     }
     closeFile();
 }
@@ -159,6 +143,31 @@ void ResultPlacement::clearRequested(bool confirmed)
 std::int16_t ResultPlacement::rankSlot() const
 {
     return rankSlot_;
+}
+
+// Once per showing: the list read from the file is shown with them, and a result placed now
+// stands where the save will put it.
+void ResultPlacement::placeWaitingResults()
+{
+    if (waitingPlaced_ || fallback_.empty()) {
+        return;
+    }
+    waitingPlaced_ = true;
+    RankFile userFile(fallback_, lockWait());
+    RankTable waiting{};
+    if (userFile.open() && userFile.load(waiting)) {
+        qelvo::placeWaitingResults(table_, waiting);
+    }
+}
+
+RankFilePlace ResultPlacement::place() const
+{
+    return RankFilePlace(file_ != nullptr ? file_->path() : std::filesystem::path(), fallback_);
+}
+
+std::chrono::milliseconds ResultPlacement::lockWait() const
+{
+    return file_ != nullptr ? file_->lockWait() : DefaultLockWait;
 }
 
 void ResultPlacement::closeFile()

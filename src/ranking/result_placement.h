@@ -7,12 +7,13 @@
 // personal best three of its format, and stores the name the player enters.
 
 #include "ranking/rank_file.h"
+#include "ranking/rank_list.h"
 #include "ranking/rank_table.h"
 #include "shared/run_values.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,14 +42,6 @@ struct NameRow {
     friend bool operator==(const NameRow&, const NameRow&) = default;
 };
 
-// What became of the result when the window was left.
-enum class SaveOutcome {
-    NoSave,             // no result was placed, or there was no ranking file to keep it in
-    Saved,              // in the ranking file
-    SavedInUserFolder,  // writing the ranking file failed; the per-user file took the result
-    Failed,             // both writes failed: the result is lost, and the player must be told
-};
-
 class ResultPlacement {
 public:
     // `file` may be null or not open; then nothing is saved or cleared. `fallback`, when not
@@ -56,8 +49,9 @@ public:
     ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
                     std::filesystem::path fallback = {});
 
-    // Places FinalScore (0 means the list is only viewed) and returns whether the name prompt
-    // is shown. Sets NotRanked when the score misses the best five.
+    // Places the results waiting in the per-user file into the table the window loaded, so the
+    // player sees one list, then FinalScore (0 means the list is only viewed); returns whether
+    // the name prompt is shown. Sets NotRanked when the score misses the best five.
     bool evaluateResult();
     bool isPlaced() const;
     // Whether the name box is offered: a result was placed and there is a file to keep it in.
@@ -72,21 +66,26 @@ public:
     // The row whose name follows the name box, or nothing when no result was placed.
     std::optional<NameRow> nameTyped(std::string_view text) const;
 
-    // Back button or Enter: when a result was placed, stores the name and saves all slots, the
-    // result placed afresh into what the file holds at that moment, or into the fallback file
-    // when that save fails; then closes the file.
+    // Back button or Enter: when a result was placed, stores the name and saves it as
+    // saveResult() does, placed afresh into what the file holds at that moment, or into the
+    // fallback file when that save fails; then closes the file.
     SaveOutcome back(std::string_view nameBoxText);
 
-    // Clear button after its confirmation: blanks the file's records 1..11 when confirmed and
-    // closes the file either way. The table in memory and the placed result are not saved.
+    // The save that back() makes, as values for a job on another thread; nothing when no
+    // result is to be saved. Stores the name in the table as back() does.
+    std::optional<ResultToSave> resultToSave(std::string_view nameBoxText);
+
+    // Clear button after its confirmation: blanks records 1..11 of the file, and of the
+    // per-user file whose results the list showed, when confirmed; closes the file either way. The table in memory and the placed result are not saved.
     void clearRequested(bool confirmed);
 
     // Slot of the placed result; meaningful only when isPlaced().
     std::int16_t rankSlot() const;
 
 private:
-    SaveOutcome save(const RankEntry& result);
-    std::function<void(RankTable&)> placeAgain(const RankEntry& result) const;
+    void placeWaitingResults();
+    RankFilePlace place() const;
+    std::chrono::milliseconds lockWait() const;
     void closeFile();
 
     RunValues& run_;
@@ -95,6 +94,7 @@ private:
     std::filesystem::path fallback_;
     std::int16_t rankSlot_ = 0;
     bool placed_ = false;
+    bool waitingPlaced_ = false;
 };
 
 }  // namespace qelvo

@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where an installed game keeps its ranking file, shown on real installed trees under Xvfb:
-#   - bin folder the player cannot write: the file goes to ~/.local/share/qelvo and is
+#   - bin folder the player cannot write: the file is kept in ~/.local/share/qelvo and is
 #     found there again, unchanged, by the next run;
-#   - bin folder the player can write: the file goes beside the program.
+#   - bin folder the player can write: the file is kept beside the program.
+# Viewing the list makes no file; a save does.
 # The player opens the ranking list with the score button, as a user would.
 # Root ignores permission bits, so as root the program runs as "nobody"; otherwise the test
 # takes the write permission off the bin folder.
@@ -125,8 +126,8 @@ user_file=$home/.local/share/qelvo/$rank_file
 start_game
 open_ranking_list
 stop_game
-[ "$(rank_files)" = "$user_file" ] \
-  || fail "expected the ranking file only at $user_file, found: $(rank_files)"
+[ -z "$(rank_files)" ] || fail "viewing the list made a ranking file: $(rank_files)"
+[ -d "${user_file%/*}" ] || fail "the per-user data folder ${user_file%/*} was not made"
 
 # The next run must find the same file and keep what is in it: one record of a known name
 # and score, as a finished game would have stored it.
@@ -140,12 +141,16 @@ stop_game
   || fail "the second run used another ranking file: $(rank_files)"
 cmp "$work/seeded" "$user_file" || fail "the second run changed the stored ranking"
 
-# An installed tree the player owns: the file goes beside the program, as it always has.
+# An installed tree the player owns: the file is kept beside the program, as it always has,
+# and no per-user file is made beside it.
 install_tree portable
 own_by_player "$prefix"
+cp "$work/seeded" "$prefix/bin/$rank_file"
+own_by_player "$prefix/bin/$rank_file"
 start_game
 open_ranking_list
 stop_game
 [ "$(rank_files | grep -v "^$work/system/")" = "$prefix/bin/$rank_file" ] \
-  || fail "expected the ranking file beside the program, found: $(rank_files)"
+  || fail "expected the ranking file beside the program only, found: $(rank_files)"
+cmp "$work/seeded" "$prefix/bin/$rank_file" || fail "viewing changed the ranking beside the program"
 echo "ranking file placed as expected"

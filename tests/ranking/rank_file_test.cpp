@@ -2,19 +2,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ranking/rank_file.h"
+#include "ranking/rank_list.h"
+#include "ranking/result_placement.h"
 #include "test_support.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+// Reads that fail with an I/O error, as a failing disk or a dropped network share gives: while
+// FailingReads is above 0, each pread of the test program fails and counts it down.
+namespace {
+std::atomic<int> FailingReads{0};
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
+{
+    using Pread = ssize_t (*)(int, void*, size_t, off_t);
+    static const auto real = reinterpret_cast<Pread>(::dlsym(RTLD_NEXT, "pread"));
+    if (FailingReads.load() > 0) {
+        --FailingReads;
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buffer, count, offset);
+}
 
 namespace qelvo {
 namespace {
@@ -122,20 +146,54 @@ TEST_F(RankFileTest, SaveOfAKnownTableGivesExactBytes)
     EXPECT_EQ(readBytes(path), expected);
 }
 
-TEST_F(RankFileTest, MissingFileIsCreatedEmptyAndLoadsAsBlank)
+TEST_F(RankFileTest, MissingFileIsMadeOnlyByAWrite)
 {
     const std::filesystem::path path = folder() / "86725.rnk";
     RankFile file(path);
     ASSERT_TRUE(file.open());
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_FALSE(file.exists());
 
     RankTable table = filledTable("junk");
     ASSERT_TRUE(file.load(table));
+    ASSERT_TRUE(file.clear());
     for (int slot = 0; slot < LoadedSlotCount; ++slot) {
         EXPECT_EQ(table[static_cast<std::size_t>(slot)], RankEntry{}) << "slot " << slot;
     }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "viewing or clearing makes no file";
+
     ASSERT_TRUE(file.save(RankTable{}));
+    EXPECT_TRUE(file.exists());
     EXPECT_EQ(std::filesystem::file_size(path), SavedFileSize);
+}
+
+// A shared folder the whole class may write: whatever another account plants under the file's
+// name is not written through, and a file the program makes gets the modes the umask allows.
+TEST_F(RankFileTest, PlantedLinksAreRefusedAndANewFileHonoursTheUmask)
+{
+    const std::filesystem::path victim = folder() / "victim";
+    writeBytes(victim, {7, 7, 7});
+    const std::filesystem::path hardLinked = folder() / "hard.rnk";
+    std::filesystem::create_hard_link(victim, hardLinked);
+    const std::filesystem::path dangling = folder() / "dangling.rnk";
+    std::filesystem::create_symlink(folder() / "nowhere", dangling);
+    for (const std::filesystem::path& planted : {hardLinked, dangling}) {
+        RankFile file(planted);
+        EXPECT_FALSE(file.open() && file.save(RankTable{})) << planted;
+    }
+    EXPECT_EQ(readBytes(victim), (Bytes{7, 7, 7}));
+    EXPECT_FALSE(std::filesystem::exists(folder() / "nowhere"));
+
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{077}}) {
+        const std::filesystem::path path = folder() / ("umask" + std::to_string(mask) + ".rnk");
+        const mode_t before = ::umask(mask);
+        RankFile file(path);
+        const bool saved = file.open() && file.save(RankTable{});
+        ::umask(before);
+        ASSERT_TRUE(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+    }
 }
 
 TEST_F(RankFileTest, BadBytesAndACutRecordLoadSafelyAndSaveWritesTheWholeList)
@@ -250,7 +308,7 @@ TEST_F(RankFileTest, OperationsOnAnUnopenedOrClosedFileDoNothing)
 class LockHolder {
 public:
     LockHolder(const std::filesystem::path& path, short type,
-               std::chrono::milliseconds hold = std::chrono::hours(1))
+               std::chrono::milliseconds hold = std::chrono::hours(1), int command = F_OFD_SETLK)
     {
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
@@ -260,7 +318,7 @@ public:
             struct flock lock {};
             lock.l_type = type;
             lock.l_whence = SEEK_SET;
-            const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+            const bool locked = fd >= 0 && ::fcntl(fd, command, &lock) == 0;
             const char answer = locked ? 'y' : 'n';
             (void)!::write(ready[1], &answer, 1);
             ::usleep(static_cast<useconds_t>(
@@ -297,9 +355,12 @@ constexpr std::chrono::milliseconds TestLockWait{400};
 // What a loaded machine may add to a wait before the operation gets to run.
 constexpr std::chrono::milliseconds Slack{1500};
 
-TEST_F(RankFileTest, LockOfAStuckProcessDelaysEachOperationByAtMostTheWait)
+// A lock that is not granted is a failed operation, never one done without it: another
+// process may be in the middle of its own save.
+TEST_F(RankFileTest, LockNotGrantedWithinTheWaitFailsEachOperationAndWritesNothing)
 {
     const std::filesystem::path path = copyOfFixture("names.rnk");
+    const Bytes before = readBytes(path);
     RankTable table = filledTable("X");
     const struct {
         const char* what;
@@ -314,17 +375,14 @@ TEST_F(RankFileTest, LockOfAStuckProcessDelaysEachOperationByAtMostTheWait)
     for (const auto& op : operations) {
         RankFile file(path, TestLockWait);
         ASSERT_TRUE(file.open()) << op.what;
-        bool done = false;
+        bool done = true;
         const auto took = timeOf([&] { done = op.operation(file); });
-        EXPECT_TRUE(done) << op.what;
+        EXPECT_FALSE(done) << op.what;
         EXPECT_GE(took, TestLockWait) << op.what;
         EXPECT_LT(took, TestLockWait + Slack) << op.what;
     }
-    // The save went ahead without the lock, and the clear after it.
-    const Bytes saved = readBytes(path);
-    ASSERT_EQ(saved.size(), SavedFileSize);
-    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + RecordSize * ClearedRecordCount),
-              blankRecords(ClearedRecordCount));
+    EXPECT_EQ(table[0], RankEntry{}) << "a list not read is not shown as the file's";
+    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST_F(RankFileTest, SaveWaitsForAnotherCopysSaveToFinish)
@@ -350,6 +408,315 @@ TEST_F(RankFileTest, ReadersShareTheFile)
     const auto took = timeOf([&] { EXPECT_TRUE(file.load(table)); });
     EXPECT_LT(took, TestLockWait) << "a read waits only for a write";
     EXPECT_EQ(table[0], (RankEntry{"さくら    ", 30}));
+}
+
+TEST_F(RankFileTest, ReadFailingInsideASaveWritesNothing)
+{
+    const std::filesystem::path path = copyOfFixture("names.rnk");
+    const Bytes before = readBytes(path);
+    RankFile file(path);
+    ASSERT_TRUE(file.open());
+    RankTable table;
+    bool changed = false;
+    FailingReads = 1;
+    EXPECT_FALSE(file.update(table, [&changed](RankTable&) { changed = true; }));
+    EXPECT_EQ(FailingReads.load(), 0);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(readBytes(path), before);
+
+    FailingReads = 1;
+    EXPECT_FALSE(file.load(table));
+    EXPECT_EQ(table[0], RankEntry{});
+}
+
+// ---- the list a player sees, and the save job ----
+
+// An entry of a single-byte name as a file gives it back, padded to the field.
+RankEntry entryOf(std::string_view name, std::int16_t score)
+{
+    RankEntry entry{std::string(name), score};
+    entry.name.resize(NameFieldSize, ' ');
+    return entry;
+}
+
+int countOf(const RankTable& table, const RankEntry& entry)
+{
+    return static_cast<int>(std::count(table.begin(), table.begin() + LoadedSlotCount, entry));
+}
+
+class RankListTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        std::filesystem::create_directories(shared().parent_path());
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), shared());
+    }
+    std::filesystem::path shared() const { return folder() / "lab" / "86725.rnk"; }
+    std::filesystem::path userFile() const { return folder() / "home" / "qelvo" / "86725.rnk"; }
+    RankFilePlace place() const { return RankFilePlace(shared(), userFile()); }
+
+    SaveOutcome save(std::string_view name, std::int16_t score,
+                     std::chrono::milliseconds wait = TestLockWait) const
+    {
+        return saveResult(
+            {.place = place(), .score = score, .name = std::string(name), .lockWait = wait});
+    }
+    RankTable inFile(const std::filesystem::path& path) const
+    {
+        RankFile file(path);
+        RankTable table{};
+        EXPECT_TRUE(file.open() && file.load(table)) << path;
+        return table;
+    }
+};
+
+// names.rnk's best five of format 0: さくら 30, ｻｸﾗ 25, TARO 25, 山田太郎 10, blank 0.
+TEST_F(RankListTest, WaitingResultsAreShownAndFoldedOnceInTheOrderTheyWereSaved)
+{
+    RankTable waiting{};
+    waiting[0] = entryOf("new25", 25);  // saved after old25, so above it
+    waiting[1] = entryOf("old25", 25);
+    waiting[5] = entryOf("f1", 50);
+    {
+        RankFile user(userFile());
+        ASSERT_TRUE(openMakingFolders(user) && user.save(waiting));
+    }
+    const ShownList shown = loadRankList(place());
+    ASSERT_TRUE(shown.read);
+    const std::vector<RankEntry> expected = {{"さくら    ", 30},
+                                             entryOf("new25", 25),
+                                             entryOf("old25", 25),
+                                             {"ｻｸﾗ       ", 25},
+                                             entryOf("TARO", 25)};
+    EXPECT_EQ(std::vector<RankEntry>(shown.table.begin(), shown.table.begin() + 5), expected);
+    EXPECT_EQ(shown.table[5], entryOf("f1", 50));
+
+    ASSERT_EQ(save("Ann", 26), SaveOutcome::Saved);
+    const RankTable first = inFile(shared());
+    EXPECT_EQ(first[1], entryOf("Ann", 26));
+    EXPECT_EQ(first[2], entryOf("new25", 25));
+    EXPECT_EQ(countOf(first, entryOf("f1", 50)), 1);
+    EXPECT_EQ(countOf(inFile(userFile()), entryOf("f1", 50)), 0) << "folded results are forgotten";
+
+    ASSERT_EQ(save("Bob", 1), SaveOutcome::Saved);
+    EXPECT_EQ(inFile(shared()), first) << "a second save places nothing twice";
+    EXPECT_EQ(countOf(loadRankList(place()).table, entryOf("f1", 50)), 1);
+}
+
+// Another process keeps the file locked while this copy saves "Ann" 27. Either the save gets
+// the lock, or it reports that the result went to the per-user file; once the other process is
+// done, the list shows both results, and the next save keeps them in the ranking file.
+TEST_F(RankListTest, LockHoldersNeverLoseAResult)
+{
+    struct Case {
+        const char* holder;
+        std::function<std::unique_ptr<LockHolder>(const std::filesystem::path&)> start;
+        SaveOutcome outcome;
+    };
+    const Case cases[] = {
+        {"another copy's short save",
+         [](const auto& path) {
+             return std::make_unique<LockHolder>(path, F_WRLCK, std::chrono::milliseconds(150));
+         },
+         SaveOutcome::Saved},
+        {"a write lock never let go",
+         [](const auto& path) { return std::make_unique<LockHolder>(path, F_WRLCK); },
+         SaveOutcome::SavedInUserFolder},
+        {"a read lock of a reader who cannot write",
+         [](const auto& path) { return std::make_unique<LockHolder>(path, F_RDLCK); },
+         SaveOutcome::SavedInUserFolder},
+        {"a POSIX lock of another program",
+         [](const auto& path) {
+             return std::make_unique<LockHolder>(path, F_WRLCK, std::chrono::hours(1), F_SETLK);
+         },
+         SaveOutcome::SavedInUserFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), shared(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(userFile().parent_path());
+        {
+            const std::unique_ptr<LockHolder> holder = c.start(shared());
+            EXPECT_EQ(save("Ann", 27,
+                           std::chrono::milliseconds(
+                               c.outcome == SaveOutcome::Saved ? 5000 : TestLockWait.count())),
+                      c.outcome);
+        }
+        EXPECT_EQ(countOf(loadRankList(place()).table, entryOf("Ann", 27)), 1);
+        ASSERT_EQ(save("Bob", 2), SaveOutcome::Saved);
+        EXPECT_EQ(countOf(inFile(shared()), entryOf("Ann", 27)), 1);
+    }
+}
+
+// A copy stopped inside its save (Ctrl-Z, a debugger, a suspended laptop) holds the lock with
+// the list it read; when it goes on, it must not write that stale list over this copy's result.
+TEST_F(RankListTest, CopyStoppedInsideItsSaveKeepsBothResults)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stopped = ::fork();
+    ASSERT_NE(stopped, -1);
+    if (stopped == 0) {
+        RankFile file(shared());
+        RankTable table{};
+        const bool saved = file.open() && file.update(table, [&ready](RankTable& now) {
+            (void)!::write(ready[1], "y", 1);
+            ::raise(SIGSTOP);
+            placeInBestFive(now, 0, 33);
+            now[0].name = "Cat";
+        });
+        ::_exit(saved ? 0 : 1);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    EXPECT_EQ(save("Ann", 27), SaveOutcome::SavedInUserFolder);
+    const ShownList whileStopped = loadRankList(place(), TestLockWait);
+    EXPECT_FALSE(whileStopped.read) << "the list is being written; it cannot be read now";
+    EXPECT_EQ(countOf(whileStopped.table, entryOf("Ann", 27)), 1);
+
+    ::kill(stopped, SIGCONT);
+    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const RankTable shown = loadRankList(place()).table;
+    EXPECT_EQ(shown[0], entryOf("Cat", 33));
+    EXPECT_EQ(countOf(shown, entryOf("Ann", 27)), 1);
+}
+
+TEST_F(RankListTest, ReadFailingInsideASaveLeavesTheFileUntouched)
+{
+    const Bytes before = readBytes(shared());
+    FailingReads = 1;
+    EXPECT_EQ(save("Ann", 27), SaveOutcome::SavedInUserFolder);
+    EXPECT_EQ(readBytes(shared()), before);
+    EXPECT_EQ(countOf(loadRankList(place()).table, entryOf("Ann", 27)), 1);
+}
+
+// Runs `body` in a child process, as an unprivileged user when the tests run as root (who
+// ignores permission bits), and returns its exit code.
+int inUnprivilegedChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
+            ::_exit(99);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The ranking file's place goes wrong while the window is open; the next list still shows the
+// result wherever it went.
+TEST_F(RankListTest, FallbacksKeepTheResultInView)
+{
+    using std::filesystem::perms;
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        SaveOutcome outcome;
+    } cases[] = {
+        {"file deleted", [this] { std::filesystem::remove(shared()); }, SaveOutcome::Saved},
+        {"file replaced by rename",
+         [this] {
+             const auto other = folder() / "other.rnk";
+             writeBytes(other, blankRecords(RankTableSize));
+             std::filesystem::rename(other, shared());
+         },
+         SaveOutcome::Saved},
+        {"folder deleted", [this] { std::filesystem::remove_all(shared().parent_path()); },
+         SaveOutcome::SavedInUserFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(shared().parent_path());
+        std::filesystem::copy_file(test::fixturePath("names.rnk"), shared(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(userFile().parent_path());
+        c.spoil();
+        EXPECT_EQ(save("Ann", 27), c.outcome);
+        EXPECT_EQ(countOf(loadRankList(place()).table, entryOf("Ann", 27)), 1);
+    }
+
+    // A folder the player may not write, and no file in it yet.
+    SCOPED_TRACE("folder read-only");
+    std::filesystem::create_directories(shared().parent_path());
+    std::filesystem::remove(shared());
+    std::filesystem::remove_all(userFile().parent_path());
+    std::filesystem::permissions(folder(), perms::others_read | perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(shared().parent_path(), perms(0555));
+    std::filesystem::permissions(userFile().parent_path().parent_path(), perms::all);
+    const int code = inUnprivilegedChild([this] {
+        const SaveOutcome outcome = save("Ann", 28);
+        return static_cast<int>(outcome) * 10 +
+               countOf(loadRankList(place()).table, entryOf("Ann", 28));
+    });
+    EXPECT_EQ(code, static_cast<int>(SaveOutcome::SavedInUserFolder) * 10 + 1);
+    EXPECT_FALSE(std::filesystem::exists(shared()));
+}
+
+// A full disk: a file size limit of 0 makes every write fail as one does. Nothing is written
+// halfway and the player is told.
+TEST_F(RankListTest, FullDiskReportsTheSaveFailedAndKeepsTheList)
+{
+    const Bytes before = readBytes(shared());
+    const int code = inUnprivilegedChild([this] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit full = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        return static_cast<int>(save("Ann", 27));
+    });
+    EXPECT_EQ(code, static_cast<int>(SaveOutcome::Failed));
+    EXPECT_EQ(readBytes(shared()), before);
+}
+
+// A lab folder the whole class may write: a link another account plants as the ranking file
+// is not written through (the save goes to the player's own file), and a save leaves nothing
+// but the ranking file there.
+TEST_F(RankListTest, SharedFolderRefusesPlantedLinksAndMakesNoOtherFile)
+{
+    const std::filesystem::path victim = folder() / "victim";
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(victim, shared()); },
+        [&] { std::filesystem::create_hard_link(victim, shared()); },
+    };
+    for (const auto& plant : plants) {
+        writeBytes(victim, {7, 7, 7});
+        std::filesystem::remove(shared());
+        std::filesystem::remove_all(userFile().parent_path());
+        plant();
+        EXPECT_EQ(save("Ann", 27), SaveOutcome::SavedInUserFolder);
+        EXPECT_EQ(readBytes(victim), (Bytes{7, 7, 7}));
+        EXPECT_EQ(countOf(inFile(userFile()), entryOf("Ann", 27)), 1);
+    }
+
+    std::filesystem::remove(shared());
+    ASSERT_EQ(save("Ann", 27), SaveOutcome::Saved);
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(shared().parent_path())) {
+        made.push_back(entry.path());
+    }
+    EXPECT_EQ(made, std::vector<std::filesystem::path>{shared()});
+}
+
+TEST(SaveOutcomeText, TellsThePlayerOnlyWhenTheResultDidNotGoWhereItBelongs)
+{
+    EXPECT_EQ(saveOutcomeText(SaveOutcome::Saved), "");
+    EXPECT_EQ(saveOutcomeText(SaveOutcome::NoSave), "");
+    EXPECT_EQ(saveOutcomeText(SaveOutcome::SavedInUserFolder), SavedInUserFolderText);
+    EXPECT_EQ(saveOutcomeText(SaveOutcome::Failed),
+              "成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。");
 }
 
 }  // namespace

@@ -31,11 +31,14 @@ protected:
 
 TEST_F(RankLocationTest, WritableProgramFolderHoldsTheFile)
 {
-    // A save that fails there goes to the per-user file, which is not made before it is needed.
+    // A save that fails there goes to the per-user file. Neither file is made before a save
+    // needs it: viewing the list leaves nothing behind.
     EXPECT_EQ(locateRankFile(program(), userData()),
               RankFilePlace(program() / "86725.rnk", userData() / "86725.rnk"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(program() / "86725.rnk"));
+    EXPECT_FALSE(std::filesystem::exists(program() / "86725.rnk"));
     EXPECT_FALSE(std::filesystem::exists(userData() / "86725.rnk"));
+    // A shared folder that is the per-user one has nothing to fall back to.
+    EXPECT_EQ(locateRankFile(userData(), userData()), RankFilePlace(userData() / "86725.rnk"));
 }
 
 TEST_F(RankLocationTest, ExistingFileBesideTheProgramIsKept)

@@ -447,6 +447,7 @@ TEST_F(FailingSaveTest, SaveIntoAVanishedFileGoesToThePerUserFile)
             test::writeBytes(userFile(), list);
         }
         if (!std::filesystem::exists(beside())) {
+            std::filesystem::create_directories(beside().parent_path());
             std::filesystem::copy_file(test::fixturePath("names.rnk"), beside());
         }
         RankFile file(beside());
@@ -454,16 +455,16 @@ TEST_F(FailingSaveTest, SaveIntoAVanishedFileGoesToThePerUserFile)
         file.load(table_);
         ResultPlacement placement(run_, table_, &file, userFile());
         ASSERT_TRUE(placement.evaluateResult());
-        EXPECT_EQ(placement.rankSlot(), 1) << "below the 30 of names.rnk";
-        std::filesystem::remove(beside());
+        // The per-user file's 40 is shown in the list too, above the 30 of names.rnk.
+        EXPECT_EQ(placement.rankSlot(), userFileExists ? 2 : 1);
+        std::filesystem::remove_all(beside().parent_path());
 
         EXPECT_EQ(placement.back("ハナ"), SaveOutcome::SavedInUserFolder);
         RankFile there(userFile());
         ASSERT_TRUE(there.open());
         RankTable saved;
         there.load(saved);
-        const int rank = userFileExists ? 1 : 0;
-        EXPECT_EQ(saved[static_cast<std::size_t>(rank)], (RankEntry{"ハナ      ", 26}));
+        EXPECT_EQ(saved[userFileExists ? 1 : 0], (RankEntry{"ハナ      ", 26}));
         EXPECT_EQ(std::filesystem::file_size(userFile()), RecordSize * RankTableSize);
         std::filesystem::remove_all(userFile().parent_path());
     }
@@ -478,6 +479,7 @@ TEST_F(FailingSaveTest, SaveThatReachesNoFileIsReportedAsFailed)
                  {"the file already is the per-user one", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(beside().parent_path());
         std::filesystem::copy_file(test::fixturePath("names.rnk"), beside(),
                                    std::filesystem::copy_options::overwrite_existing);
         RankFile file(beside());
@@ -485,7 +487,7 @@ TEST_F(FailingSaveTest, SaveThatReachesNoFileIsReportedAsFailed)
         file.load(table_);
         ResultPlacement placement(run_, table_, &file, c.fallback);
         ASSERT_TRUE(placement.evaluateResult());
-        std::filesystem::remove(beside());
+        std::filesystem::remove_all(beside().parent_path());
         EXPECT_EQ(placement.back("ハナ"), SaveOutcome::Failed);
         EXPECT_FALSE(file.isOpen());
     }

@@ -219,6 +219,8 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
     boxes.confirmAnswer = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        // Viewing makes no file, so there must be one to be held open.
+        file.write(scoreRecords({30, 20, 10, 0, 0}));
         run.FinalScore = 0;
         windows.showList();
         ASSERT_EQ(openHandles(file.path()), 1);

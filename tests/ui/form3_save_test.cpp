@@ -49,7 +49,8 @@ protected:
         return std::filesystem::path(userData.path().toStdString()) / "qelvo" / "86725.rnk";
     }
 
-    // Types the name and presses Enter after the ranking file was removed with the window open;
+    // Types the name and presses Enter after the ranking file's folder was removed with the
+    // window open (a memory stick pulled), so the save cannot make the file there again;
     // `answer` acts on the message that the Enter opens, when there is one to answer.
     void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback,
                                   const std::function<void()>& answer = {})
@@ -58,7 +59,7 @@ protected:
         form.show();
         auto* nameBox = named<QLineEdit>(form, QStringLiteral("Text1"));
         ASSERT_TRUE(nameBox->isVisible());
-        std::filesystem::remove(file.path());
+        std::filesystem::remove_all(file.path().parent_path());
         QTest::keyClicks(nameBox, QStringLiteral("Kim"));
         const auto enter = [nameBox] { QTest::keyClick(nameBox, Qt::Key_Return); };
         if (answer) {
@@ -93,6 +94,7 @@ TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
     for (const std::filesystem::path& fallback : {blocked / "86725.rnk", std::filesystem::path()}) {
         SCOPED_TRACE(fallback);
         boxes.shown.clear();
+        std::filesystem::create_directories(file.path().parent_path());
         file.write(scoreRecords({30, 20, 10, 0, 0}));
         saveAfterTheFileVanished(boxes, fallback);
         ASSERT_EQ(boxes.shown.size(), 1u);
