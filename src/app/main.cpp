@@ -4,6 +4,8 @@
 // Start-up: the application with its Japanese face and texts, the game's real services, and the
 // main window. Everything else happens in the windows' event handlers.
 
+#include "app/start_options.h"
+#include "app/window_fit.h"
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "ranking/ranking_setting.h"
@@ -15,11 +17,13 @@
 #include "ui/qt_services.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,13 @@ std::optional<qelvo::RankFilePlace> rankFileLocation()
 
 int main(int argc, char** argv)
 {
+    const qelvo::StartOptions options = qelvo::readStartOptions(argc, argv);
+    const bool atFittedScale = qelvo::takeRestartAtFittedScale();
+    if (options.scale && !atFittedScale) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*options.scale));
+    }
+    // QApplication takes its own options out of argv; a restart passes them on again.
+    const std::vector<char*> arguments(argv, argv + argc + 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     // Lets Wayland docks match the window to the installed menu entry.
@@ -64,6 +75,11 @@ int main(int argc, char** argv)
     qelvo::ChildWindows sideWindows(run, messages, rankFileLocation);
     qelvo::Form1 form(game, run, timer, messages, sideWindows);
     sideWindows.setMainWindow(&form);
+    if (!atFittedScale) {
+        if (const std::optional<double> scale = qelvo::smallerScaleThatFits(form)) {
+            qelvo::restartAtScale(*scale, arguments.data());
+        }
+    }
     form.show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
 #include "ui/name_box.h"
+#include "ui/qt_services.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -171,6 +172,7 @@ void Form3::buildNameEntry()
 
     connect(text1_, &QLineEdit::textChanged, this, &Form3::showTypedName);
     text1_->onComposing = [this](const QString& text) { showTypedName(text); };
+    text1_->onRefused = [] { programBell().beep(); };
     connect(command1_, &QPushButton::clicked, this, &Form3::back);
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qelvo {
 
@@ -111,7 +112,14 @@ void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips)
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
+    QSize size = window->frameGeometry().size();
+    if (size == window->size()) {
+        // No frame yet: the window manager adds it when the window is first shown, around the
+        // place given here.
+        const qreal ratio = screen->devicePixelRatio();
+        size += QSize(static_cast<int>(std::ceil(FrameAllowance.width() / ratio)),
+                      static_cast<int>(std::ceil(FrameAllowance.height() / ratio)));
+    }
     const QPoint stored = screen->geometry().topLeft() + QPoint(px(leftTwips), px(topTwips));
     // When the window is larger than the area its top-left corner stays visible.
     const int left =

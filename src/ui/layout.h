@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -52,8 +53,12 @@ void setColours(QWidget* widget, const QColor& back, const QColor& text = QColor
 // opening of the ranking window.
 void setWindowColour(QWidget* window, const QColor& back);
 
+// Room for the title bar and borders that the window manager adds, in device pixels, as long as
+// a window has not been shown and its frame is unknown: enough for the common desktops.
+inline constexpr QSize FrameAllowance{16, 48};
+
 // Moves a top-level window to its stored left and top (twips) on the primary screen, shifted
-// back inside the screen's available area when it would not fit there.
+// back inside the screen's available area, frame included, when it would not fit there.
 void placeOnPrimaryScreen(QWidget* window, int leftTwips, int topTwips);
 
 }  // namespace qelvo

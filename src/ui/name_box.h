@@ -4,8 +4,9 @@
 #pragma once
 
 // The ranking window's name box. It holds only what the ranking file's 10-byte name field will
-// store, shown as the list will show it once stored, and it reports the text being composed in
-// the input method, so the placed row can follow a Japanese name while it is being converted.
+// store, shown as the list will show it once stored (filterName()), rings the bell when a
+// character is left out, and reports the text being composed in the input method, so the placed
+// row can follow a Japanese name while it is being converted.
 
 #include <QLineEdit>
 #include <QValidator>
@@ -14,16 +15,16 @@
 
 namespace qelvo {
 
-// Keeps every character that CP932 can store, in the form it reads back as (WAVE DASH as
-// FULLWIDTH TILDE, the yen sign as the byte 0x5C, which reads back as a backslash), and leaves
-// out only the characters CP932 lacks, keeping what follows them. When the name grows past the
-// 10 bytes, the characters typed last, just before the cursor, give way, as in a box of limited
-// length.
+// filterName() on a line edit's text, however it arrives: typed, pasted, committed by an input
+// method or set by the program. `refused` is called once for each change that left something out.
 class StorableNameValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit StorableNameValidator(std::function<void()> refused, QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
+
+private:
+    std::function<void()> refused_;
 };
 
 class NameBox : public QLineEdit {
@@ -31,6 +32,9 @@ public:
     explicit NameBox(QWidget* parent = nullptr);
 
     std::function<void(const QString&)> onComposing;
+    // Called when a typed, pasted or committed character was left out, so the player hears why
+    // it did not appear; the window rings its bell here.
+    std::function<void()> onRefused;
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;

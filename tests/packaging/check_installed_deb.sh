@@ -32,6 +32,11 @@ if [ "${1:-}" != --inside ]; then
     >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
   debs=("$work"/package/*.deb)
   [ -f "${debs[0]}" ] || fail "cpack made no .deb"
+  # The ordinary user runs the end-to-end driver, and the checkout may lie in a folder only root
+  # can read (/root, a home of mode 0700): the user gets a readable copy.
+  cp -R "$e2e" "$work/e2e"
+  chmod -R a+rX "$work/e2e"
+  e2e=$work/e2e
   unshare --mount --propagation private "$0" --inside "$work" "${debs[0]}" "$e2e"
   exit $?
 fi

@@ -22,7 +22,7 @@ metainfo=$share/metainfo/$app_id.metainfo.xml
 [ -f "$metainfo" ] || fail "$metainfo is not installed"
 
 # The menu entry launches the installed program and shows an icon that the theme really has;
-# its double-size action starts the same program under Qt's scale factor 2.
+# its double-size action starts the same program at scale 2 (or the largest that fits).
 group_entry() { awk -v group="[$1]" -v key="$2" '
   /^\[/ { inside = ($0 == group); next }
   inside && index($0, key "=") == 1 { print substr($0, length(key) + 2) }' "$desktop"; }
@@ -30,7 +30,7 @@ entry() { group_entry "Desktop Entry" "$1"; }
 [ "$(entry Exec)" = qelvo ] || fail "Exec is '$(entry Exec)', not the installed program qelvo"
 [ "$(entry Actions)" = "double-size;" ] || fail "Actions is '$(entry Actions)'"
 action_exec=$(group_entry "Desktop Action double-size" Exec)
-[ "$action_exec" = "env QT_SCALE_FACTOR=2 qelvo" ] || fail "the double-size action runs '$action_exec'"
+[ "$action_exec" = "qelvo --scale 2" ] || fail "the double-size action runs '$action_exec'"
 [ -n "$(group_entry "Desktop Action double-size" "Name[ja]")" ] || fail "the action has no Japanese name"
 icon=$(entry Icon)
 [ "$icon" = "$app_id" ] || fail "Icon is '$icon', not the app id $app_id"
@@ -60,7 +60,7 @@ for heading in NAME SYNOPSIS DESCRIPTION FILES ENVIRONMENT; do
   grep -qx "$heading" <<<"$manual" || fail "the manual page has no $heading section"
 done
 grep -q '86725.rnk' <<<"$manual" || fail "the manual page does not say where the ranking file is"
-grep -q 'QT_SCALE_FACTOR=2' <<<"$manual" || fail "the manual page does not mention the double size"
+grep -q -- '--scale 2' <<<"$manual" || fail "the manual page does not mention the double size"
 
 [ -f "$share/doc/qelvo/copyright" ] || fail "no copyright file in $share/doc/qelvo"
 

@@ -48,7 +48,10 @@ TEST(LayoutTest, WindowOpensAtItsStoredPlaceOrAsCloseAsTheScreenAllows)
         QPoint expected;
     } cases[] = {
         {495, 1005, available.topLeft() + QPoint(33, 67)},
-        {15 * 5000, 15 * 5000, available.bottomRight() - QPoint(299, 199)},
+        // Until it is shown, a window keeps room for the frame the window manager will add.
+        {15 * 5000, 15 * 5000,
+         available.bottomRight() -
+             QPoint(299 + FrameAllowance.width(), 199 + FrameAllowance.height())},
         {-1500, -1500, available.topLeft()},
     };
     for (const auto& c : cases) {

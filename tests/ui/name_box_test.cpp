@@ -1,17 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The name box of the ranking window: what a player types or commits through an input method,
-// what the box and the placed row then show, and the bytes the ranking file stores for it.
+// The name box of the ranking window: what a player types, pastes or commits through an input
+// method, what the box and the placed row then show, the bytes the ranking file stores for it,
+// and the bell that tells a character was left out.
 
+#include "fakes/game_services.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/widgets.h"
 #include "ui/form3.h"
+#include "ui/name_box.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +32,7 @@ namespace qelvo::test {
 namespace {
 
 struct Step {
-    enum class Kind { Keys, Commit, Home };
+    enum class Kind { Keys, Commit, Paste, SetText, Home };
     Kind kind;
     const char* text = "";
 };
@@ -39,6 +44,14 @@ Step keys(const char* text)
 Step commit(const char* text)
 {
     return {Step::Kind::Commit, text};
+}
+Step paste(const char* text)
+{
+    return {Step::Kind::Paste, text};
+}
+Step setText(const char* text)
+{
+    return {Step::Kind::SetText, text};
 }
 const Step Home{Step::Kind::Home};
 
@@ -71,6 +84,13 @@ void play(QLineEdit* box, const Step& step)
         QApplication::sendEvent(box, &event);
         break;
     }
+    case Step::Kind::Paste:
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(step.text));
+        box->paste();
+        break;
+    case Step::Kind::SetText:
+        box->setText(QString::fromUtf8(step.text));
+        break;
     case Step::Kind::Home:
         QTest::keyClick(box, Qt::Key_Home);
         break;
@@ -132,9 +152,75 @@ INSTANTIATE_TEST_SUITE_P(
                  "ab", "ab"},
         NameCase{"tag characters are left out", {commit("x\U000E0001y")}, "xy", "xy"},
         NameCase{"typing at the start of a full box changes nothing",
-                 {keys("abcdefghij"), Home, keys("Z")}, "abcdefghij", "abcdefghij"}),
+                 {keys("abcdefghij"), Home, keys("Z")}, "abcdefghij", "abcdefghij"},
+        NameCase{"a pasted line keeps no tab, carriage return or line feed",
+                 {paste("A\tnn\r\n")}, "Ann", "Ann"},
+        NameCase{"control characters committed by an input method are left out",
+                 {commit("山\x1b田\x7f")}, "山田", "\x8E\x52\x93\x63"},
+        NameCase{"a name set by the program is filtered too", {setText("Bo\nb\x01")}, "Bob", "Bob"}),
     [](const auto& row) { return "Case" + std::to_string(row.index); });
 // clang-format on
+
+// How many times the bell rings: once for each change that left something out, however
+// many characters it left out, and never for a change that kept everything.
+struct BellCase {
+    const char* what;
+    std::vector<Step> steps;
+    int rings;
+};
+
+void PrintTo(const BellCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class NameBoxBellTest : public testing::TestWithParam<BellCase> {};
+
+TEST_P(NameBoxBellTest, RingsOnceForEachRefusal)
+{
+    const BellCase& c = GetParam();
+    NameBox box;
+    CountingBeeper bell;
+    box.onRefused = [&bell] { bell.beep(); };
+    box.show();
+    for (const Step& step : c.steps) {
+        play(&box, step);
+    }
+    EXPECT_EQ(bell.count, c.rings);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, NameBoxBellTest,
+    testing::Values(
+        BellCase{"a name that fits", {keys("山田"), commit("はなこ")}, 0},
+        BellCase{"the eleventh byte typed", {commit("山田たろう"), keys("こ")}, 1},
+        BellCase{"each key past the ten bytes", {keys("abcdefghij"), keys("kl")}, 2},
+        BellCase{"a commit that runs past the ten bytes rings once", {commit("山田たろうこさん")}, 1},
+        BellCase{"an emoji committed", {commit("a😀")}, 1},
+        BellCase{"a paste with two refused characters rings once", {paste("a\tb😀c")}, 1},
+        BellCase{"a control character set by the program", {setText("a\nb")}, 1},
+        BellCase{"Home in a full box, then a key", {keys("abcdefghij"), Home, keys("Z")}, 1}),
+    [](const auto& row) { return "Case" + std::to_string(row.index); });
+// clang-format on
+
+TEST(NameBoxInRankingWindow, RingsTheBellItIsHanded)
+{
+    RunValues run;
+    run.FinalScore = 20;
+    CallLog log;
+    FakeMessageBoxes boxes{log};
+    TempRankFile file;
+    Form3 form(run, boxes, file.path());
+    form.show();
+    auto* box = static_cast<NameBox*>(named<QLineEdit>(form, QStringLiteral("Text1")));
+    ASSERT_TRUE(box->onRefused);
+    CountingBeeper bell;
+    box->onRefused = [&bell] { bell.beep(); };
+    play(box, commit("山田たろうこ"));
+    EXPECT_EQ(bell.count, 1);
+    EXPECT_EQ(named<QLabel>(form, QStringLiteral("namae_0"))->text(), QStringLiteral("山田たろう"));
+}
 
 }  // namespace
 }  // namespace qelvo::test
