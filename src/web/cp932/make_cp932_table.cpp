@@ -111,7 +111,7 @@ std::vector<Pair> encodePairs()
             code = code << 8 | static_cast<unsigned char>(byte);
         }
         if (bytes->size() > 2) {
-            code = 0x10000;  // reported below
+            code = 0x10000;  // more than two bytes: fits() stops the build
         }
         pairs.push_back({code, value});
     }
