@@ -4,14 +4,20 @@
 # Builds and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh          the CI build: AddressSanitizer, UBSan, -Werror, plus a bounded fuzz run
 #   scripts/test.sh dev      a plain debug build, no fuzzing
+# Either way the browser edition is built too (the web preset) and its tests run: the
+# WebAssembly core's under node, the page's in the browsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-ci}
 
-scripts/install-deps.sh
+scripts/install-deps.sh web
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+
+cmake --preset web
+cmake --build --preset web
+ctest --preset web -j "$(nproc)"
 
 if [ "$preset" = ci ]; then
   scripts/fuzz.sh "${QELVO_FUZZ_SECONDS:-60}"

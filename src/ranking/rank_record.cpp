@@ -6,7 +6,6 @@
 #include "ranking/code_page.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace qelvo {
@@ -31,7 +30,9 @@ RecordBytes encodeRecord(const RankEntry& entry)
     RecordBytes record{};
     const auto name = encodeName(entry.name);
     std::copy(name.begin(), name.end(), record.begin());
-    const auto score = std::bit_cast<std::uint16_t>(entry.score);
+    // C++20 defines conversions between signed and unsigned integers as two's complement, so
+    // these casts keep the bits as they are.
+    const auto score = static_cast<std::uint16_t>(entry.score);
     record[NameFieldSize] = static_cast<unsigned char>(score & 0xFF);
     record[NameFieldSize + 1] = static_cast<unsigned char>(score >> 8);
     return record;
@@ -41,7 +42,7 @@ RankEntry decodeRecord(std::span<const unsigned char, RecordSize> record)
 {
     const auto score =
         static_cast<std::uint16_t>(record[NameFieldSize] | record[NameFieldSize + 1] << 8);
-    return {decodeName(record.first<NameFieldSize>()), std::bit_cast<std::int16_t>(score)};
+    return {decodeName(record.first<NameFieldSize>()), static_cast<std::int16_t>(score)};
 }
 
 }  // namespace qelvo

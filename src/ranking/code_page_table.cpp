@@ -1,0 +1,113 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// CP932 through the generated table: the browser build, whose C library has no CP932. It
+// follows the desktop's iconv conversion byte for byte, invalid input included.
+
+#include "ranking/code_page_backend.h"
+#include "ranking/cp932_table.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qelvo::cp932 {
+namespace {
+
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+std::optional<std::uint16_t> find(std::span<const CodePair> table, std::uint16_t key,
+                                  std::uint16_t CodePair::*field, std::uint16_t CodePair::*result)
+{
+    const auto at = std::lower_bound(
+        table.begin(), table.end(), key,
+        [field](const CodePair& pair, std::uint16_t wanted) { return pair.*field < wanted; });
+    if (at == table.end() || (*at).*field != key) {
+        return std::nullopt;
+    }
+    return (*at).*result;
+}
+
+std::optional<std::uint16_t> characterOf(std::uint16_t code)
+{
+    return find(decodeTable(), code, &CodePair::code, &CodePair::unicode);
+}
+
+// The code point of one UTF-8 sequence whose lead and continuation bytes are already checked,
+// or nothing for an overlong form, a surrogate or a value past U+10FFFF, as iconv refuses them.
+std::optional<char32_t> codePointOf(std::string_view utf8)
+{
+    static constexpr unsigned char LeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const std::size_t length = utf8.size();
+    if (length == 0 || length > 4) {
+        return std::nullopt;
+    }
+    char32_t value = static_cast<unsigned char>(utf8.front()) & LeadMask[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        value = value << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    }
+    if (value < Smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void appendUtf8(std::string& text, char32_t value)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (value < 0x80) {
+        text += byte(value);
+    } else if (value < 0x800) {
+        text += byte(0xC0 | value >> 6);
+        text += byte(0x80 | (value & 0x3F));
+    } else {
+        text += byte(0xE0 | value >> 12);
+        text += byte(0x80 | (value >> 6 & 0x3F));
+        text += byte(0x80 | (value & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> encodeCharacter(std::string_view utf8Character)
+{
+    const std::optional<char32_t> value = codePointOf(utf8Character);
+    if (!value || *value > 0xFFFF) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint16_t> code = find(
+        encodeTable(), static_cast<std::uint16_t>(*value), &CodePair::unicode, &CodePair::code);
+    if (!code) {
+        return std::nullopt;
+    }
+    if (*code < 0x100) {
+        return std::string(1, static_cast<char>(*code));
+    }
+    return std::string{static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
+}
+
+std::string decode(std::string_view cp932)
+{
+    std::string text;
+    while (!cp932.empty()) {
+        const auto lead = static_cast<unsigned char>(cp932[0]);
+        std::optional<std::uint16_t> character = characterOf(lead);
+        std::size_t used = 1;
+        if (!character && cp932.size() > 1) {
+            const auto trail = static_cast<unsigned char>(cp932[1]);
+            character = characterOf(static_cast<std::uint16_t>(lead << 8 | trail));
+            used = 2;
+        }
+        if (character) {
+            appendUtf8(text, *character);
+        } else {
+            // As the desktop does: one byte is given up and the next one starts afresh.
+            text += ReplacementCharacter;
+            used = 1;
+        }
+        cp932.remove_prefix(used);
+    }
+    return text;
+}
+
+}  // namespace qelvo::cp932

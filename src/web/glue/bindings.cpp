@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the page calls in the WebAssembly module. Only conversion between JavaScript values and
+// the C++ types lives here; the rules are the libraries'.
+
+#include "web/glue/ranking_bytes.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace qelvo::web {
+namespace {
+
+using emscripten::val;
+
+Bytes bytesOf(const val& array)
+{
+    return emscripten::convertJSArrayToNumberVector<unsigned char>(array);
+}
+
+// A Uint8Array of its own, so that it outlives the C++ vector and a growth of the heap.
+val uint8ArrayOf(const Bytes& bytes)
+{
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+// mergeResult(bytes: Uint8Array, format, score, name) -> Uint8Array, the file to store.
+val mergeResultBinding(const val& file, int format, int score, const std::string& name)
+{
+    const bool knownFormat = format >= 0 && format <= std::numeric_limits<std::int16_t>::max();
+    const Bytes bytes = bytesOf(file);
+    // A format no table slot belongs to places nothing, as placeInBestFive refuses it.
+    const auto asFormat = static_cast<QuestionFormat>(knownFormat ? format : -1);
+    return uint8ArrayOf(mergeResult(bytes, asFormat, score, name));
+}
+
+// readRanking(bytes: Uint8Array) -> {valid, entries: [{name, score}]}: what the desktop would
+// read from these bytes (records 1..11, trailing blanks of names kept), and whether they are a
+// ranking file fit to be loaded from outside.
+val readRankingBinding(const val& file)
+{
+    const Bytes bytes = bytesOf(file);
+    const RankTable table = loadTable(bytes);
+    val entries = val::array();
+    for (int slot = 0; slot < LoadedSlotCount; ++slot) {
+        const RankEntry& entry = table[static_cast<std::size_t>(slot)];
+        val row = val::object();
+        row.set("name", entry.name);
+        row.set("score", entry.score);
+        entries.call<void>("push", row);
+    }
+    val result = val::object();
+    result.set("valid", isRankingFile(bytes));
+    result.set("entries", entries);
+    return result;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(qelvo_ranking)
+{
+    emscripten::function("mergeResult", &mergeResultBinding);
+    emscripten::function("readRanking", &readRankingBinding);
+}
+
+// The screen layer's bindings (windows(), state(), click(), textChanged(), enter(), closed(),
+// tick(), answered() and the host object, see the page's contract) join here once src/screens
+// is part of the tree, in a file of their own: screen_bindings.cpp.
+
+}  // namespace qelvo::web
