@@ -26,6 +26,9 @@ packages=(
   weston util-linux mount
   # end-to-end tests through the accessibility bus
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+  # the browser page: its web font and icons made at build time, and its tests in Chromium and
+  # WebKit through Selenium
+  fonttools python3-brotli chromium chromium-driver webkit2gtk-driver python3-selenium
 )
 
 missing=()
