@@ -40,8 +40,6 @@ const NOTICES = {
 
 const page = {core: null, store: null, windows: new Map(), clock: null, persistAsked: false};
 
-main();
-
 async function main() {
   registerServiceWorker();
   page.clock = new URLSearchParams(location.search).has("testclock") ? new TestClock() :
@@ -641,3 +639,6 @@ function writeFlag(key) {
     // Told again next time; nothing is lost.
   }
 }
+
+// Last, so that every class and constant above is defined when it runs.
+main();
