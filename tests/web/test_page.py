@@ -27,6 +27,9 @@ class PageTest(SiteCase):
     def control(self, window, name):
         return self.driver.find_element(By.CSS_SELECTOR, f'#{window} [data-name="{name}"]')
 
+    def caption(self, window, name):
+        return self.control(window, name).get_attribute("textContent")
+
     def test_element_boxes_follow_the_table_at_every_viewport(self):
         for width, height in ((1366, 768), (1024, 768)):
             with self.subTest(viewport=(width, height)):
@@ -62,16 +65,16 @@ class PageTest(SiteCase):
                     By.CLASS_NAME, "message-text").text)
                 self.driver.switch_to.active_element.send_keys(key)
                 harness.wait_for(self.driver, "return !document.querySelector('dialog.message')")
-                self.assertEqual(answer, self.control("Form1", "Command1").text)
+                self.assertEqual(answer, self.caption("Form1", "Command1"))
         self.control("Form1", "Command1").click()
         self.driver.find_element(By.CSS_SELECTOR, "dialog.message [value=ok]").click()
         harness.wait_for(self.driver, "return !document.querySelector('dialog.message')")
-        self.assertEqual("7:true", self.control("Form1", "Command1").text)
+        self.assertEqual("7:true", self.caption("Form1", "Command1"))
 
     def test_menu_items_and_check_marks_come_from_the_core(self):
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="m4"]').click()
         item = self.control("Form1", "en_0")
-        self.assertEqual(("true", "(x+a)(x+b)"), (item.get_attribute("aria-checked"), item.text))
+        self.assertEqual(("true", "(x+a)(x+b)"), (item.get_attribute("aria-checked"), item.get_attribute("textContent")))
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="m1"]').click()
         names = self.driver.execute_script(
             "return [...document.querySelectorAll('.menu-title[data-name=m1] + .menu-items "
@@ -82,9 +85,9 @@ class PageTest(SiteCase):
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="m1"]').click()
         self.control("Form1", "m1a").click()
         self.driver.execute_script("qelvoTest.advance(1999)")
-        self.assertEqual("0", self.control("Form1", "tokuten").text)
+        self.assertEqual("0", self.caption("Form1", "tokuten"))
         self.driver.execute_script("qelvoTest.advance(4001)")
-        self.assertEqual("3", self.control("Form1", "tokuten").text)
+        self.assertEqual("3", self.caption("Form1", "tokuten"))
 
     def test_name_box_filters_and_a_conversion_enter_does_not_submit(self):
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="m1"]').click()
