@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build, run, test, package and benchmark,
 # skipping what is already installed. Uses sudo only when not running as root.
-#   scripts/install-deps.sh        the desktop program and the browser edition's build
-#   scripts/install-deps.sh web    the same and the browsers the page is tested in
+#   scripts/install-deps.sh        the desktop program
+#   scripts/install-deps.sh web    the same, the browser edition's build and the browsers it is tested in
 set -euo pipefail
 
 packages=(
@@ -28,12 +28,12 @@ packages=(
   weston util-linux mount
   # end-to-end tests through the accessibility bus
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
-  # the browser edition: WebAssembly compiler (with node, which runs its unit tests) and
-  # GoogleTest's sources to build for it
-  emscripten googletest
 )
 if [ "${1:-}" = web ]; then
   packages+=(
+    # the browser edition: WebAssembly compiler (with node, which runs its unit tests) and
+    # GoogleTest's sources to build for it; the page's web font and icons made at build time
+    emscripten googletest fonttools python3-brotli
     # the page's tests in the engines of ChromeOS and iPadOS, driven by Selenium
     chromium chromium-driver webkit2gtk-driver python3-selenium xvfb
   )

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Finishes a copied site folder: the web font, the install icons and the service worker's list.
+
+    scripts/web-site.py SITE_DIR
+
+Run after the page's files and the WebAssembly build are in SITE_DIR. It
+  - cuts the program's Japanese face down to the characters of its fixed texts (woff2) and puts
+    the face's licence beside it; the subset carries its own family name, as the face's licence
+    asks of a derived font;
+  - renders the icons the web app manifest names from the desktop icon;
+  - writes the list of every file of the site, and a version made from their bytes, into sw.js,
+    so that a changed site installs as a new service worker on the next visit.
+Needs Debian's fonttools, python3-brotli and librsvg2-bin.
+"""
+import hashlib
+import json
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FACE = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
+FONT_FILE = "fonts/qelvo-gothic.woff2"
+FONT_FAMILY = "Qelvo Gothic"
+ICON_SIZES = (180, 192, 512)
+
+# Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
+EXTRA_CHARACTERS = (
+    "".join(chr(c) for c in range(0x20, 0x7F))     # printable ASCII
+    + "".join(chr(c) for c in range(0xFF01, 0xFF5F))  # full-width ASCII forms
+    + "\u3000、。・「」〜～○×→【】"
+)
+
+CXX_LITERAL = re.compile(r'(?:u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"')
+
+
+def fixed_text_characters():
+    """Every character of the program's own texts: C++ string literals, and the page's files."""
+    chars = set(EXTRA_CHARACTERS)
+    for path in sorted((ROOT / "src").rglob("*")):
+        if path.suffix in (".cpp", ".h"):
+            for literal in CXX_LITERAL.findall(path.read_text(encoding="utf-8")):
+                chars.update(literal)
+        elif path.suffix in (".js", ".html", ".webmanifest") and "site" in path.parts:
+            chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7F)
+    return "".join(sorted(c for c in chars if c.isprintable() or c == "\u3000"))
+
+
+def make_font(site):
+    target = site / FONT_FILE
+    target.parent.mkdir(parents=True, exist_ok=True)
+    text = fixed_text_characters()
+    (site / "fonts" / "characters.txt").write_text(text + "\n", encoding="utf-8")
+    subprocess.run(
+        ["pyftsubset", str(FACE), f"--text={text}", "--flavor=woff2", f"--output-file={target}",
+         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14"],
+        check=True)
+    rename_family(target)
+    shutil.copy(ROOT / "LICENSES" / "IPA.txt", site / "fonts" / "LICENSE-IPA.txt")
+
+
+def rename_family(path):
+    """Gives the subset a family name of its own (the licence forbids the original's name)."""
+    from fontTools.ttLib import TTFont
+    font = TTFont(path)
+    names = font["name"]
+    for record in list(names.names):
+        if record.nameID in (1, 3, 4, 6, 16, 17, 18, 21, 22):
+            names.removeNames(nameID=record.nameID)
+    for name_id, value in ((1, FONT_FAMILY), (2, "Regular"), (3, f"{FONT_FAMILY} subset"),
+                           (4, FONT_FAMILY), (6, FONT_FAMILY.replace(" ", "") + "-Regular")):
+        names.setName(value, name_id, 3, 1, 0x409)
+        names.setName(value, name_id, 1, 0, 0)
+    font.save(path)
+
+
+def make_icons(site):
+    (site / "icons").mkdir(exist_ok=True)
+    svg = ROOT / "packaging" / "icons" / "qelvo.svg"
+    shutil.copy(svg, site / "icons" / "qelvo.svg")
+    for size in ICON_SIZES:
+        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                        "--output", str(site / "icons" / f"qelvo-{size}.png"), str(svg)],
+                       check=True)
+
+
+def stamp_service_worker(site):
+    worker = site / "sw.js"
+    files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
+                   if p.is_file() and p.name != "sw.js")
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    precache = {"version": digest.hexdigest()[:16], "files": ["./"] + files}
+    source = worker.read_text(encoding="utf-8")
+    stamped, count = re.subn(r"^const PRECACHE = .*;$", "const PRECACHE = "
+                             + json.dumps(precache, ensure_ascii=False) + ";", source,
+                             count=1, flags=re.M)
+    if count != 1:
+        sys.exit("sw.js has no PRECACHE line to stamp")
+    worker.write_text(stamped, encoding="utf-8")
+    return precache["version"]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    site = pathlib.Path(sys.argv[1])
+    make_font(site)
+    make_icons(site)
+    version = stamp_service_worker(site)
+    print(f"site {site}: version {version}, font {(site / FONT_FILE).stat().st_size} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,644 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page: creates the three windows from the core's tables, forwards every event to the core
+// by element name and, after each event, copies the state the core returns onto the elements.
+// It keeps no position, caption, colour or rule of the game; those all come from the core.
+import {RankingStore} from "./storage.js";
+
+const TWIPS_PER_PX = 15;
+const SCREEN_MARGIN_PX = 8;
+const MAX_LOADED_FILE_BYTES = 64 * 1024;   // far above any ranking file; refuse without reading
+const RANKING_FILE_NAME = "86725.rnk";
+const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
+
+// The page's own menu items (the ranking file moves between this browser and a desktop); they
+// join the core's game menu after its list item.
+const RANKING_FILE_ITEMS = [
+  {name: "rankingDownload", caption: "成績一覧をファイルに保存…"},
+  {name: "rankingUpload", caption: "成績一覧をファイルから読み込む…"},
+];
+const RANKING_FILE_ITEMS_MENU = "m1";
+const RANKING_FILE_ITEMS_AFTER = "m1c";
+
+const NOTICES = {
+  blocked: ["成績の保存", "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n" +
+    "このページを閉じると、今回の成績は消えます。"],
+  full: ["成績の保存", "端末の保存領域がいっぱいのため、成績を保存できませんでした。\n" +
+    "ほかのデータを減らしてから、もう一度お試しください。"],
+  failed: ["成績の保存", "成績を保存できませんでした。"],
+  lost: ["成績一覧", "前に保存した成績一覧が見つかりません。\n" +
+    "しばらく使わなかったため、ブラウザーがこのページのデータを消したと思われます。"],
+  homeScreen: ["成績一覧を残すには", "成績一覧を残しておくには、このページを「ホーム画面に追加」して、" +
+    "ホーム画面のアイコンから開いてください。\nSafari で開いたままだと、7日間使わないうちに成績が消えることがあります。"],
+  notRankingFile: ["成績一覧の読み込み", "成績一覧のファイルではないため、読み込みませんでした。\n" +
+    "保存されている成績一覧はそのままです。"],
+  replaceRanking: ["成績一覧の読み込み", "保存されている成績一覧を、このファイルの内容で置き換えますか？"],
+  rankingLoaded: ["成績一覧の読み込み", "成績一覧を読み込みました。"],
+  nothingToDownload: ["成績一覧の保存", "保存された成績一覧はまだありません。"],
+  coreMissing: ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"],
+};
+
+const page = {core: null, store: null, windows: new Map(), clock: null, persistAsked: false};
+
+async function main() {
+  registerServiceWorker();
+  page.clock = new URLSearchParams(location.search).has("testclock") ? new TestClock() :
+    new PageClock();
+  page.store = await RankingStore.open();
+  try {
+    const {default: createQelvo} = await import("./qelvo.js");
+    page.core = await createQelvo();
+  } catch (error) {
+    console.error(error);
+    await inform(...NOTICES.coreMissing);
+    return;
+  }
+  await document.fonts.ready;
+  for (const table of page.core.windows()) page.windows.set(table.id, buildWindow(table));
+  addRankingFileItems();
+  window.addEventListener("resize", layoutWindows);
+  document.fonts.addEventListener("loadingdone", refresh);
+  page.core.start(host);
+  refresh();
+  document.documentElement.dataset.ready = "true";
+  await tellStorageProblems();
+}
+
+// ---- what the core calls ----
+
+const host = {
+  showWindow(id, modal) {
+    const win = page.windows.get(id);
+    if (win.root.tagName === "DIALOG") {
+      if (win.root.open && win.modal !== Boolean(modal)) win.root.close();
+      if (!win.root.open) modal ? win.root.showModal() : win.root.show();
+    } else {
+      win.root.hidden = false;
+      document.getElementById("ended").hidden = true;
+    }
+    win.modal = Boolean(modal);
+    win.appliedFocus = null;
+    layoutWindows();
+  },
+  hideWindow(id) {
+    const win = page.windows.get(id);
+    if (win.root.tagName === "DIALOG") {
+      win.root.close();
+    } else {
+      win.root.hidden = true;
+      document.getElementById("ended").hidden = false;
+    }
+  },
+  message({id, title, text, kind}) {
+    showMessage(title, text, kind === "confirm").then((ok) => send("answered", id, ok));
+  },
+  startTimer: (periodMs) => page.clock.start(periodMs, () => send("tick")),
+  stopTimer: () => page.clock.stop(),
+  beep,
+  async loadRanking() {
+    const {bytes, lost} = await page.store.load();
+    if (lost) await inform(...NOTICES.lost);
+    return bytes;
+  },
+  async saveRanking(update) {
+    const outcome = await page.store.update((stored) => mergedFile(stored, update));
+    if (!outcome.ok) await tellSaveProblem(outcome);
+    else askToPersistOnce();
+    return outcome;
+  },
+};
+
+// A whole file (the cleared list) replaces the stored one; a result is merged into it.
+function mergedFile(stored, update) {
+  if (update instanceof Uint8Array) return update;
+  return page.core.mergeResult(stored, update.format, update.score, update.name);
+}
+
+function send(event, ...args) {
+  page.core[event](...args);
+  refresh();
+}
+
+// ---- windows from tables ----
+
+function buildWindow(table) {
+  const isMain = table.menus.length > 0;
+  const root = document.createElement(isMain ? "section" : "dialog");
+  root.id = table.id;
+  root.className = "window";
+  root.hidden = isMain;
+  root.setAttribute("aria-labelledby", `${table.id}-caption`);
+  const client = element("div", "client");
+  client.style.width = px(table.width);
+  client.style.height = px(table.height);
+  client.style.background = table.back;
+  applyFont(client, table.font);
+  root.append(titleBar(table), ...(isMain ? [menuBar(table)] : []), client);
+  if (!isMain) {
+    root.addEventListener("cancel", (event) => {
+      event.preventDefault();
+      send("closed", table.id);
+    });
+  }
+  document.getElementById("desktop").append(root);
+
+  const win = {id: table.id, root, client, table, modal: false, appliedFocus: null,
+    elements: new Map(), controls: new Map()};
+  for (const control of table.controls) {
+    const el = createControl(win, control);
+    const parent = control.parent ? win.elements.get(control.parent) : client;
+    parent.append(el);
+    win.elements.set(control.name, el);
+    win.controls.set(control.name, control);
+  }
+  table.tabOrder.forEach((name, index) => {
+    const el = win.elements.get(name);
+    if (el) el.tabIndex = index + 1;
+  });
+  root.querySelectorAll("[role=menuitem], [role=menuitemcheckbox]").forEach((item) => {
+    win.elements.set(item.dataset.name, item);
+  });
+  return win;
+}
+
+function titleBar(table) {
+  const bar = element("div", "titlebar");
+  const caption = element("span", "caption", table.caption);
+  caption.id = `${table.id}-caption`;
+  const close = element("button", "close", "×");
+  close.type = "button";
+  close.setAttribute("aria-label", "閉じる");
+  close.addEventListener("click", () => send("closed", table.id));
+  bar.append(caption, close);
+  return bar;
+}
+
+const CONTROL_TAGS = {label: "div", fittedLabel: "div", button: "button", frame: "div",
+  line: "div", textBox: "input"};
+
+function createControl(win, control) {
+  const el = element(CONTROL_TAGS[control.kind], `control ${control.kind}`);
+  el.dataset.name = control.name;
+  placeBox(el, control.box);
+  applyFont(el, control.font);
+  if (control.back) el.style.background = control.back;
+  if (control.text) el.style.color = control.text;
+  el.style.textAlign = {left: "left", centre: "center", right: "right"}[control.align] || "left";
+  el.classList.toggle("wrap", Boolean(control.wrap));
+  el.classList.toggle("raised", Boolean(control.raised));
+  if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
+  if (control.description) el.setAttribute("aria-description", control.description);
+  if (control.kind === "button") {
+    el.type = "button";
+    el.addEventListener("click", () => send("click", win.id, control.name));
+  } else if (control.kind === "textBox") {
+    wireTextBox(win, el, control.name);
+  } else if (control.kind === "frame") {
+    el.setAttribute("role", "group");
+    const legend = element("span", "legend");
+    legend.id = `${win.id}-${control.name}-legend`;
+    el.setAttribute("aria-labelledby", legend.id);
+    el.append(legend);
+  } else if (control.kind === "line") {
+    el.setAttribute("aria-hidden", "true");
+  }
+  setCaption(el, control.kind, control.caption);
+  return el;
+}
+
+function placeBox(el, box) {
+  el.style.left = px(box.left);
+  el.style.top = px(box.top);
+  el.style.width = px(box.width);
+  el.style.height = px(box.height);
+}
+
+function applyFont(el, font) {
+  if (!font) return;
+  el.style.fontSize = `${font.points}pt`;
+  el.style.fontWeight = font.bold ? "bold" : "normal";
+  el.style.fontStyle = font.italic ? "italic" : "normal";
+}
+
+function setCaption(el, kind, caption) {
+  if (kind === "line") return;
+  if (kind === "textBox") {
+    if (!el.composing && el.value !== caption) el.value = caption;
+    return;
+  }
+  const target = kind === "frame" ? el.querySelector(".legend") : el;
+  if (target.textContent !== caption) target.textContent = caption;
+}
+
+// ---- menus ----
+
+function menuBar(table) {
+  const bar = element("nav", "menubar");
+  bar.setAttribute("role", "menubar");
+  for (const menu of table.menus) {
+    const title = element("button", "menu-title", menu.caption);
+    title.type = "button";
+    title.dataset.name = menu.name;
+    title.setAttribute("aria-haspopup", "menu");
+    title.setAttribute("aria-expanded", "false");
+    const list = element("div", "menu-items");
+    list.setAttribute("role", "menu");
+    list.hidden = true;
+    for (const item of menu.items) list.append(menuItem(table.id, item));
+    title.addEventListener("click", () => toggleMenu(title, list));
+    const holder = element("div", "menu");
+    holder.append(title, list);
+    bar.append(holder);
+  }
+  document.addEventListener("pointerdown", (event) => {
+    if (!bar.contains(event.target)) closeMenus(bar);
+  });
+  bar.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") closeMenus(bar);
+  });
+  return bar;
+}
+
+function menuItem(windowId, item, onPick = () => send("click", windowId, item.name)) {
+  if (item.separator) {
+    const line = element("div", "separator");
+    line.setAttribute("role", "separator");
+    return line;
+  }
+  const button = element("button", "menu-item", item.caption);
+  button.type = "button";
+  button.dataset.name = item.name;
+  button.setAttribute("role", item.checkable ? "menuitemcheckbox" : "menuitem");
+  button.addEventListener("click", () => {
+    closeMenus(button.closest(".menubar"));
+    onPick();
+  });
+  return button;
+}
+
+function toggleMenu(title, list) {
+  const opening = list.hidden;
+  closeMenus(title.closest(".menubar"));
+  list.hidden = !opening;
+  title.setAttribute("aria-expanded", String(opening));
+  if (opening) list.querySelector("button")?.focus();
+}
+
+function closeMenus(bar) {
+  bar.querySelectorAll(".menu-items").forEach((list) => { list.hidden = true; });
+  bar.querySelectorAll(".menu-title").forEach((t) => t.setAttribute("aria-expanded", "false"));
+}
+
+function addRankingFileItems() {
+  const title = document.querySelector(`.menu-title[data-name="${RANKING_FILE_ITEMS_MENU}"]`);
+  if (!title) return;
+  const list = title.nextElementSibling;
+  const after = list.querySelector(`[data-name="${RANKING_FILE_ITEMS_AFTER}"]`);
+  const items = [menuItem("", {separator: true}),
+    menuItem("", RANKING_FILE_ITEMS[0], downloadRanking),
+    menuItem("", RANKING_FILE_ITEMS[1], () => document.getElementById("ranking-file").click())];
+  if (after) after.after(...items);
+  else list.append(...items);
+  document.getElementById("ranking-file").addEventListener("change", loadRankingFile);
+}
+
+// ---- state from the core onto the elements ----
+
+function refresh() {
+  for (const win of page.windows.values()) {
+    if (isShown(win)) applyState(win, page.core.state(win.id));
+  }
+}
+
+function isShown(win) {
+  return win.root.tagName === "DIALOG" ? win.root.open : !win.root.hidden;
+}
+
+function applyState(win, state) {
+  for (const s of state.elements) {
+    const el = win.elements.get(s.name);
+    if (el) applyElement(win, el, s);
+  }
+  for (const s of state.elements) {
+    const control = win.controls.get(s.name);
+    if (control?.exponent && s.shown && s.exponentAfter >= 0) {
+      placeExponent(win.elements.get(s.name), win.elements.get(control.exponent), s);
+    }
+  }
+  if (state.focus && state.focus !== win.appliedFocus) {
+    win.elements.get(state.focus)?.focus({preventScroll: true});
+  }
+  win.appliedFocus = state.focus;
+}
+
+function applyElement(win, el, s) {
+  const control = win.controls.get(s.name);
+  if (control) setCaption(el, control.kind, s.caption);
+  else el.textContent = s.caption;   // a menu item
+  el.hidden = !s.shown;
+  if ("disabled" in el) el.disabled = !s.enabled;
+  else el.toggleAttribute("aria-disabled", !s.enabled);
+  el.style.textDecoration = s.underline ? "underline" : "";
+  if (el.getAttribute("role") === "menuitemcheckbox") {
+    el.setAttribute("aria-checked", String(Boolean(s.checked)));
+  }
+  setOrRemove(el, "aria-label", s.spoken || control?.accessibleName);
+  setOrRemove(el, "aria-description", s.description);
+}
+
+function setOrRemove(el, attribute, value) {
+  if (value) el.setAttribute(attribute, value);
+  else el.removeAttribute(attribute);
+}
+
+// The exponent's left edge goes right after the drawn base character (an "x" of the caption),
+// measured in the face the page draws: the table's left was made for another face.
+function placeExponent(base, exponent, s) {
+  const text = base.firstChild;
+  if (!exponent || !text || text.nodeType !== Node.TEXT_NODE) return;
+  const start = [...s.caption].slice(0, s.exponentAfter).join("").length;
+  const end = start + ([...s.caption][s.exponentAfter] || "").length;
+  if (end > text.length || end === start) return;
+  const range = document.createRange();
+  range.setStart(text, start);
+  range.setEnd(text, end);
+  const container = exponent.offsetParent;
+  const box = container.getBoundingClientRect();
+  const scale = box.width / container.offsetWidth;
+  const left = (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
+  exponent.style.left = `${left}px`;
+}
+
+// ---- scale to the viewport ----
+
+function layoutWindows() {
+  const main = page.windows.get("Form1");
+  if (!main) return;
+  const scale = Math.min((window.innerWidth - 2 * SCREEN_MARGIN_PX) / main.root.offsetWidth,
+    (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.root.offsetHeight);
+  document.documentElement.style.setProperty("--scale", String(Math.max(scale, 0.1)));
+  for (const win of page.windows.values()) {
+    const left = (window.innerWidth - win.root.offsetWidth * scale) / 2;
+    const top = (window.innerHeight - win.root.offsetHeight * scale) / 2;
+    win.root.style.left = `${Math.round(left)}px`;
+    win.root.style.top = `${Math.round(top)}px`;
+  }
+  refresh();
+}
+
+// ---- name entry ----
+
+// A Japanese input method's conversion is not the player's text yet: it is handed to the core
+// only when composition ends, and the Enter that commits a conversion never submits the name.
+function wireTextBox(win, input, name) {
+  input.type = "text";
+  input.autocomplete = "off";
+  input.spellcheck = false;
+  input.composing = false;
+  input.addEventListener("compositionstart", () => { input.composing = true; });
+  input.addEventListener("compositionend", () => {
+    input.composing = false;
+    textEdited(win, input, name);
+  });
+  input.addEventListener("input", (event) => {
+    if (!event.isComposing && !input.composing) textEdited(win, input, name);
+  });
+  input.addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    // Safari sends the committing Enter after compositionend, marked only by keyCode 229.
+    if (event.isComposing || input.composing || event.keyCode === 229) return;
+    event.preventDefault();
+    send("enter", win.id, name);
+  });
+}
+
+function textEdited(win, input, name) {
+  const typed = input.value;
+  const kept = page.core.textChanged(win.id, name, typed);
+  if (kept !== typed) {
+    const caret = Math.max(0, (input.selectionEnd ?? typed.length) - (typed.length - kept.length));
+    input.value = kept;
+    input.setSelectionRange(caret, caret);
+  }
+  refresh();
+}
+
+// ---- timer ----
+
+// In a hidden tab the countdown pauses and resumes with a fresh period when the tab comes back:
+// browsers slow hidden timers down unpredictably (to once a minute, or not at all on an iPad),
+// so running on would time out questions at random, and a hidden question cannot be answered.
+class PageClock {
+  #period = 0;
+  #tick = null;
+  #interval = null;
+
+  constructor() {
+    document.addEventListener("visibilitychange", () => this.#follow());
+  }
+
+  start(periodMs, tick) {
+    this.stop();
+    this.#period = periodMs;
+    this.#tick = tick;
+    this.#follow();
+  }
+
+  stop() {
+    clearInterval(this.#interval);
+    this.#interval = null;
+    this.#tick = null;
+  }
+
+  #follow() {
+    clearInterval(this.#interval);
+    this.#interval = null;
+    if (this.#tick && !document.hidden) this.#interval = setInterval(this.#tick, this.#period);
+  }
+}
+
+// ?testclock: time moves only by qelvoTest.advance(ms), so tests can time out a question
+// without waiting for it.
+class TestClock {
+  #now = 0;
+  #due = null;
+  #period = 0;
+  #tick = null;
+
+  constructor() {
+    window.qelvoTest = {
+      advance: (ms) => this.advance(ms),
+      running: () => this.#tick !== null,
+    };
+  }
+
+  start(periodMs, tick) {
+    this.#period = periodMs;
+    this.#tick = tick;
+    this.#due = this.#now + periodMs;
+  }
+
+  stop() {
+    this.#tick = null;
+  }
+
+  advance(ms) {
+    const until = this.#now + ms;
+    while (this.#tick && this.#due <= until) {
+      this.#now = this.#due;
+      this.#due += this.#period;
+      this.#tick();
+    }
+    this.#now = until;
+  }
+}
+
+// ---- beep ----
+
+let audio = null;
+// Browsers allow sound only after a gesture; the first touch or key makes the context.
+for (const type of ["pointerdown", "keydown"]) {
+  document.addEventListener(type, () => {
+    audio ??= window.AudioContext ? new AudioContext() : null;
+  }, {once: true});
+}
+
+function beep() {
+  if (!audio) return;
+  const tone = audio.createOscillator();
+  const gain = audio.createGain();
+  tone.frequency.value = 880;
+  gain.gain.value = 0.15;
+  tone.connect(gain).connect(audio.destination);
+  tone.start();
+  tone.stop(audio.currentTime + 0.12);
+}
+
+// ---- message boxes ----
+
+function showMessage(title, text, confirm) {
+  const dialog = document.getElementById("message-template").content.firstElementChild
+    .cloneNode(true);
+  dialog.querySelector(".message-title").textContent = title;
+  dialog.querySelector(".message-text").textContent = text.replace(/\r\n?/g, "\n");
+  const cancel = dialog.querySelector("[value=cancel]");
+  cancel.hidden = !confirm;
+  document.body.append(dialog);
+  dialog.showModal();
+  (confirm ? cancel : dialog.querySelector("[value=ok]")).focus();
+  return new Promise((resolve) => {
+    dialog.addEventListener("close", () => {
+      dialog.remove();
+      // Esc answers a confirmation with Cancel and an information with OK.
+      resolve(!confirm || dialog.returnValue === "ok");
+    });
+  });
+}
+
+const inform = (title, text) => showMessage(title, text, false);
+
+// ---- storage notices, ranking file ----
+
+async function tellStorageProblems() {
+  if (page.store.problem === "blocked") await inform(...NOTICES.blocked);
+  if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
+    await inform(...NOTICES.homeScreen);
+    writeFlag(HOME_SCREEN_HINT_SHOWN);
+  }
+}
+
+async function tellSaveProblem(outcome) {
+  const [title, text] = NOTICES[outcome.problem] || NOTICES.failed;
+  await inform(title, outcome.problem === "failed" && outcome.detail ?
+    `${text}\n（${outcome.detail}）` : text);
+}
+
+function askToPersistOnce() {
+  if (page.persistAsked) return;
+  page.persistAsked = true;
+  RankingStore.askToPersist();
+}
+
+function isSafariTabOnIPad() {
+  const ios = /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+    (navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+  const standalone = navigator.standalone === true ||
+    window.matchMedia("(display-mode: standalone)").matches;
+  return ios && !standalone;
+}
+
+async function downloadRanking() {
+  const {bytes} = await page.store.load();
+  if (bytes.length === 0) {
+    await inform(...NOTICES.nothingToDownload);
+    return;
+  }
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+  link.download = RANKING_FILE_NAME;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+async function loadRankingFile(event) {
+  const input = event.target;
+  const file = input.files[0];
+  input.value = "";
+  if (!file) return;
+  const bytes = file.size <= MAX_LOADED_FILE_BYTES ?
+    new Uint8Array(await file.arrayBuffer()) : null;
+  if (!bytes || !isRankingFile(bytes)) {
+    await inform(...NOTICES.notRankingFile);
+    return;
+  }
+  if (!await showMessage(...NOTICES.replaceRanking, true)) return;
+  const outcome = await page.store.replace(bytes);
+  if (outcome.ok) await inform(...NOTICES.rankingLoaded);
+  else await tellSaveProblem(outcome);
+  refresh();
+}
+
+// The core reads the file as the desktop does and says whether it is a ranking file at all.
+function isRankingFile(bytes) {
+  const result = page.core.readRanking(bytes);
+  return result === true || result?.valid === true;
+}
+
+// ---- small helpers ----
+
+function registerServiceWorker() {
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+}
+
+function element(tag, className, text) {
+  const el = document.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+function px(twips) {
+  return `${twips / TWIPS_PER_PX}px`;
+}
+
+function readFlag(key) {
+  try {
+    return localStorage.getItem(key) !== null;
+  } catch {
+    return false;
+  }
+}
+
+function writeFlag(key) {
+  try {
+    localStorage.setItem(key, "1");
+  } catch {
+    // Told again next time; nothing is lost.
+  }
+}
+
+// Last, so that every class and constant above is defined when it runs.
+main();

@@ -1,0 +1,192 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the browser tests share: the site they run against, a 127.0.0.1 static server, and the
+two browsers (Debian's Chromium headless, WebKitGTK's MiniBrowser under a private Xvfb)."""
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.support.ui import WebDriverWait
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+BROWSERS = {"chromium": (CHROMIUM, CHROMEDRIVER), "webkit": (MINIBROWSER, WEBKIT_DRIVER)}
+# Set by run.py from the command line.
+settings = {"browser": "chromium", "built_site": None}
+
+
+def missing_programs(browser):
+    return [p for p in BROWSERS[browser] if not os.access(p, os.X_OK)]
+
+
+def make_site(work_dir, fake_core=False):
+    """A site folder as scripts/web.sh makes it, plus the test pages under test/; with
+    fake_core, the stand-in core of fake_core.js in place of the WebAssembly build."""
+    site = pathlib.Path(work_dir) / "site"
+    shutil.copytree(SOURCE / "src" / "web" / "site", site)
+    built = settings["built_site"]
+    if fake_core:
+        shutil.copy(SOURCE / "tests" / "web" / "fake_core.js", site / "qelvo.js")
+    elif built:
+        for name in ("qelvo.js", "qelvo.wasm"):
+            if (built / name).exists():
+                shutil.copy(built / name, site / name)
+    shutil.copytree(SOURCE / "tests" / "web" / "pages", site / "test")
+    restamp(site)
+    return site
+
+
+def restamp(site):
+    subprocess.run(["/usr/bin/python3", str(SOURCE / "scripts" / "web-site.py"), str(site)],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def has_core(site):
+    return (site / "qelvo.js").exists() and (site / "qelvo.wasm").exists()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".js": "text/javascript", ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json", ".woff2": "font/woff2",
+                      ".rnk": "application/octet-stream"}
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+class SiteServer:
+    """Serves a folder on 127.0.0.1; stop() and start() again keep the port (and so the origin)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.port = 0
+        self.httpd = None
+
+    def start(self):
+        handler = functools.partial(QuietHandler, directory=str(self.folder))
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        return self
+
+    def stop(self):
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
+    def url(self, path=""):
+        return f"http://127.0.0.1:{self.port}/{path}"
+
+
+class PrivateDisplay:
+    """An Xvfb of its own for MiniBrowser, on a display number the server picks."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten",
+             "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.display = ":" + pipe.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def start_browser(work_dir, width=1366, height=768):
+    if settings["browser"] == "chromium":
+        return start_chromium(work_dir, width, height)
+    return start_webkit(width, height)
+
+
+def start_chromium(work_dir, width, height):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    profile = tempfile.mkdtemp(dir=work_dir, prefix="chromium-")
+    downloads = pathlib.Path(work_dir) / "downloads"
+    downloads.mkdir(exist_ok=True)
+    for argument in ("--headless=new", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={profile}",
+                     f"--window-size={width},{height}"):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.add_experimental_option("prefs", {"download.default_directory": str(downloads),
+                                              "download.prompt_for_download": False})
+    driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)
+    driver.downloads = downloads
+    return driver
+
+
+_display = None
+
+
+def start_webkit(width, height):
+    global _display
+    if _display is None:
+        _display = PrivateDisplay()
+    os.environ["DISPLAY"] = _display.display
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = MINIBROWSER
+    options.add_argument("--automation")
+    options.add_argument(f"--geometry={width}x{height}")
+    driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+    driver.set_window_size(width, height)
+    driver.downloads = None
+    return driver
+
+
+def stop_display():
+    global _display
+    if _display:
+        _display.stop()
+        _display = None
+
+
+def wait_for(driver, script, timeout=20, *args):
+    """Waits until the script returns something true; returns it."""
+    return WebDriverWait(driver, timeout, poll_frequency=0.1).until(
+        lambda d: d.execute_script(script, *args))
+
+
+def run_async(driver, body, *args):
+    """Runs `body` (the text of an async function taking `args`) and returns what it resolves to;
+    a rejection comes back as a failed assertion with its message."""
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        f"(async (...args) => {{ {body} }})(...Array.from(arguments).slice(0, -1))"
+        ".then((value) => done({value}), (error) => done({error: String(error)}));", *args)
+    assert "error" not in result, result.get("error")
+    return result["value"]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def sleep(seconds):
+    time.sleep(seconds)

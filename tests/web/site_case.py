@@ -1,0 +1,37 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A test case with its own copy of the site, its server and a fresh browser per test."""
+import tempfile
+import unittest
+
+import harness
+
+
+class SiteCase(unittest.TestCase):
+    width, height = 1366, 768
+    fake_core = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory(prefix="qelvo-web-")
+        cls.site = harness.make_site(cls.work.name, cls.fake_core)
+        cls.server = harness.SiteServer(cls.site).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.work.cleanup()
+
+    def setUp(self):
+        if self.server.httpd is None:
+            self.server.start()
+        self.driver = harness.start_browser(self.work.name, self.width, self.height)
+        self.driver.set_script_timeout(30)
+        self.addCleanup(self.driver.quit)
+
+    def open(self, path):
+        self.driver.get(self.server.url(path))
+        harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+
+    def js(self, body, *args):
+        return harness.run_async(self.driver, body, *args)
