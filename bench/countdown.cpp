@@ -81,14 +81,16 @@ bool printSummary(const std::vector<QuestionTiming>& timings)
     std::vector<double> timeOuts;
     for (const QuestionTiming& timing : timings) {
         if (timing.tickMs.size() != TicksToTimeOut) {
-            std::printf("a question ended after %zu ticks, not %d\n", timing.tickMs.size(), TicksToTimeOut);
+            std::printf("a question ended after %zu ticks, not %d\n", timing.tickMs.size(),
+                        TicksToTimeOut);
             return false;
         }
         timeOuts.push_back(timing.tickMs.back());
     }
     std::sort(timeOuts.begin(), timeOuts.end());
-    std::printf("time-out (ms): min %.1f median %.1f max %.1f over %zu questions; target 22000 +/- 20\n",
-                timeOuts.front(), timeOuts[timeOuts.size() / 2], timeOuts.back(), timeOuts.size());
+    std::printf(
+        "time-out (ms): min %.1f median %.1f max %.1f over %zu questions; target 22000 +/- 20\n",
+        timeOuts.front(), timeOuts[timeOuts.size() / 2], timeOuts.back(), timeOuts.size());
     std::printf("worst tick error (ms): %.1f\n", worstTickErrorMs(timings));
     return timeOuts.front() >= 21980 && timeOuts.back() <= 22020;
 }
