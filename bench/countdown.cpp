@@ -7,7 +7,6 @@
 //   countdown [questions]      (default 5, the length of a game)
 
 #include "game/quiz_game.h"
-#include "shared/run_values.h"
 #include "ui/qt_services.h"
 
 #include <QCoreApplication>
@@ -106,11 +105,10 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    qelvo::RunValues run;
     qelvo::ClockRandomSource random;
     StampingTimer timer;
     SilentBeeper beeper;
-    qelvo::QuizGame game(run, random, timer, beeper);
+    qelvo::QuizGame game(random, timer, beeper);
     std::vector<QuestionTiming> timings;
     game.setGameEndedHandler([](const qelvo::GameEnded&) {});
 
@@ -134,7 +132,7 @@ int main(int argc, char* argv[])
 
     game.initialize();
     timings.emplace_back();
-    game.start();
+    game.start(0);
     QCoreApplication::exec();
     return printSummary(timings) ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/widgets.h"
-#include "ui/form3.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -88,8 +88,7 @@ protected:
 TEST_P(NameBoxTest, ShowsAndStoresEveryCharacterCp932Holds)
 {
     const NameCase& c = GetParam();
-    run.FinalScore = 20;
-    Form3 form(run, boxes, file.path());
+    RankingWindow form(run, RankingView{0, 20, false}, boxes, file.path());
     form.show();
     auto* box = named<QLineEdit>(form, QStringLiteral("Text1"));
     for (const Step& step : c.steps) {
