@@ -67,7 +67,7 @@ struct ControlRow {
     ControlKind kind = ControlKind::Label;
     const char* caption = "";  // UTF-8
     // Relative to the container's client area.
-    TwipsBox box;
+    TwipsBox box{};
     double points = 0;  // 0: the container's own face
     bool bold = false;
     bool italic = false;

@@ -428,27 +428,39 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
     EXPECT_EQ(file.bytes(), five);
 }
 
-TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
+// Closing the window is leaving it: a result the player saw placed in its row is stored as the
+// back button stores it, with the name typed so far or none; a list only viewed writes nothing.
+TEST_F(Form3Test, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
 {
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     const std::function<void(RankingWindow&)> closings[] = {
         [](RankingWindow& form) { form.close(); },
         [](RankingWindow& form) { QTest::keyClick(&form, Qt::Key_Escape); },
     };
+    const struct {
+        const char* typed;
+        QByteArray stored;
+    } names[] = {{"Kim", rankRecord("Kim", 22)}, {"", rankRecord("", 22)}};
     for (const auto& closeWindow : closings) {
-        file.write(five);
-        run.PersonalBest = {};
-        auto form = open(22);
-        QTest::keyClicks(nameBox(*form), "Kim");
-        closeWindow(*form);
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(file.bytes(), five);
+        for (const auto& name : names) {
+            SCOPED_TRACE(name.typed);
+            file.write(five);
+            run.PersonalBest = {};
+            auto form = open(22);
+            QTest::keyClicks(nameBox(*form), name.typed);
+            closeWindow(*form);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(file.record(3), name.stored);
+            EXPECT_EQ(file.record(5), scoreRecords({15}));
 
-        form = open(0);
-        EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "15", "10"}))
-            << "the unsaved result is gone from the best five";
-        EXPECT_EQ(text(*form, "jikan1_0"), "22") << "but the personal list keeps it";
-        form->close();
+            form = open(0);
+            EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "22", "20", "15"}));
+            EXPECT_EQ(text(*form, "jikan1_0"), "22");
+            const QByteArray before = file.bytes();
+            closeWindow(*form);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(file.bytes(), before) << "viewing writes nothing";
+        }
     }
 }
 
