@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace qelvo {
@@ -33,9 +34,14 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
 
     screen_ =
         std::make_unique<RankingScreen>(run, view, rankFile, messages_, [this] { done(Accepted); });
+    // The window may be gone once the screen has closed it: what a box answered inside the click
+    // can have let its deletion run.
     view_.forwardClicks(this, [this](const std::string& element) {
+        const QPointer<RankingWindow> alive(this);
         screen_->click(element);
-        render();
+        if (alive) {
+            render();
+        }
     });
     connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         screen_->textChanged("Text1", text.toStdString());
@@ -100,7 +106,7 @@ void RankingWindow::reject()
 void RankingWindow::discard()
 {
     screen_->discard();
-    QDialog::done(Rejected);
+    done(Rejected);
 }
 
 void RankingWindow::done(int result)
