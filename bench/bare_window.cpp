@@ -14,8 +14,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("bare window"));
-    window.menuBar()->addMenu(QStringLiteral("Game"))->addAction(QStringLiteral("Quit"),
-                                                                 &app, &QApplication::quit);
+    window.menuBar()
+        ->addMenu(QStringLiteral("Game"))
+        ->addAction(QStringLiteral("Quit"), &app, &QApplication::quit);
     window.setCentralWidget(new QLabel(QStringLiteral("bare window")));
     window.resize(597, 477 + window.menuBar()->sizeHint().height());
     window.show();

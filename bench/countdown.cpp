@@ -7,7 +7,6 @@
 //   countdown [questions]      (default 5, the length of a game)
 
 #include "game/quiz_game.h"
-#include "shared/run_values.h"
 #include "ui/qt_services.h"
 
 #include <QCoreApplication>
@@ -81,14 +80,16 @@ bool printSummary(const std::vector<QuestionTiming>& timings)
     std::vector<double> timeOuts;
     for (const QuestionTiming& timing : timings) {
         if (timing.tickMs.size() != TicksToTimeOut) {
-            std::printf("a question ended after %zu ticks, not %d\n", timing.tickMs.size(), TicksToTimeOut);
+            std::printf("a question ended after %zu ticks, not %d\n", timing.tickMs.size(),
+                        TicksToTimeOut);
             return false;
         }
         timeOuts.push_back(timing.tickMs.back());
     }
     std::sort(timeOuts.begin(), timeOuts.end());
-    std::printf("time-out (ms): min %.1f median %.1f max %.1f over %zu questions; target 22000 +/- 20\n",
-                timeOuts.front(), timeOuts[timeOuts.size() / 2], timeOuts.back(), timeOuts.size());
+    std::printf(
+        "time-out (ms): min %.1f median %.1f max %.1f over %zu questions; target 22000 +/- 20\n",
+        timeOuts.front(), timeOuts[timeOuts.size() / 2], timeOuts.back(), timeOuts.size());
     std::printf("worst tick error (ms): %.1f\n", worstTickErrorMs(timings));
     return timeOuts.front() >= 21980 && timeOuts.back() <= 22020;
 }
@@ -104,11 +105,10 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    qelvo::RunValues run;
     qelvo::ClockRandomSource random;
     StampingTimer timer;
     SilentBeeper beeper;
-    qelvo::QuizGame game(run, random, timer, beeper);
+    qelvo::QuizGame game(random, timer, beeper);
     std::vector<QuestionTiming> timings;
     game.setGameEndedHandler([](const qelvo::GameEnded&) {});
 
@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
 
     game.initialize();
     timings.emplace_back();
-    game.start();
+    game.start(0);
     QCoreApplication::exec();
     return printSummary(timings) ? 0 : 1;
 }

@@ -14,10 +14,10 @@
 #include "shared/run_values.h"
 #include "ui/child_windows.h"
 #include "ui/fonts.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
+#include "ui/ranking_window.h"
 
 #include <malloc.h>
 #include <QAbstractButton>
@@ -84,10 +84,11 @@ void settle(QWidget& window)
     QCoreApplication::processEvents();
 }
 
-qelvo::Form3* shownRankingWindow()
+qelvo::RankingWindow* shownRankingWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* ranking = qobject_cast<qelvo::Form3*>(window); ranking && ranking->isVisible()) {
+        if (auto* ranking = qobject_cast<qelvo::RankingWindow*>(window);
+            ranking && ranking->isVisible()) {
             return ranking;
         }
     }
@@ -137,12 +138,12 @@ private:
 
 class Player {
 public:
-    Player(qelvo::QuizGame& game, qelvo::Form1& form) : game_(game), form_(form) {}
+    Player(qelvo::QuizGame& game, qelvo::MainWindow& form) : game_(game), form_(form) {}
 
     void openAndCloseList()
     {
         child<QAbstractButton>(form_, QStringLiteral("tokutenyo"))->click();
-        qelvo::Form3* ranking = shownRankingWindow();
+        qelvo::RankingWindow* ranking = shownRankingWindow();
         settle(*ranking);
         child<QAbstractButton>(*ranking, QStringLiteral("Command1"))->click();
         settle(form_);
@@ -191,7 +192,7 @@ private:
 
     void nameAndSave(int number)
     {
-        qelvo::Form3* ranking = shownRankingWindow();
+        qelvo::RankingWindow* ranking = shownRankingWindow();
         settle(*ranking);
         auto* name = child<QLineEdit>(*ranking, QStringLiteral("Text1"));
         name->setText(QStringLiteral("p%1").arg(number % 1000));
@@ -200,7 +201,7 @@ private:
     }
 
     qelvo::QuizGame& game_;
-    qelvo::Form1& form_;
+    qelvo::MainWindow& form_;
 };
 
 int count(int argc, char** argv, int at, int fallback)
@@ -227,9 +228,9 @@ int main(int argc, char** argv)
     qelvo::QtTimer timer;
     SilentBeeper beeper;
     AnsweringBoxes boxes;
-    qelvo::QuizGame game(run, random, timer, beeper);
+    qelvo::QuizGame game(random, timer, beeper);
     qelvo::ChildWindows windows(run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); });
-    qelvo::Form1 form(game, run, timer, boxes, windows);
+    qelvo::MainWindow form(game, timer, boxes, windows);
     windows.setMainWindow(&form);
     form.show();
     settle(form);

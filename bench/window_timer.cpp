@@ -11,13 +11,13 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <poll.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace {
@@ -45,12 +45,14 @@ double millisecondsSince(Clock::time_point start)
 // The Damage extension's first event code, after checking the server speaks it.
 uint8_t initDamage(xcb_connection_t* connection)
 {
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_damage_id);
+    const xcb_query_extension_reply_t* extension =
+        xcb_get_extension_data(connection, &xcb_damage_id);
     if (extension == nullptr || extension->present == 0) {
         die("the X server has no Damage extension");
     }
     XcbReply<xcb_damage_query_version_reply_t> version(xcb_damage_query_version_reply(
-        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        connection,
+        xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
         nullptr));
     if (!version) {
         die("cannot initialise the Damage extension");
@@ -110,8 +112,9 @@ int main(int argc, char* argv[])
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so that the selection is in force before the program starts.
-    if (XcbReply<xcb_generic_error_t> error{xcb_request_check(
-            connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &rootEvents))}) {
+    if (XcbReply<xcb_generic_error_t> error{
+            xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                              connection, root, XCB_CW_EVENT_MASK, &rootEvents))}) {
         die("cannot watch the root window");
     }
 
@@ -141,14 +144,14 @@ int main(int argc, char* argv[])
         } else if (type == damageNotify && mainWindow) {
             const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
             if (damage->drawable == *mainWindow) {
-                std::printf("pid=%d mapped_ms=%.1f painted_ms=%.1f\n", static_cast<int>(pid), mappedMs,
-                            millisecondsSince(start));
+                std::printf("pid=%d mapped_ms=%.1f painted_ms=%.1f\n", static_cast<int>(pid),
+                            mappedMs, millisecondsSince(start));
                 xcb_disconnect(connection);
                 return 0;
             }
         }
     }
-    std::fprintf(stderr, "window_timer: no window %s within %d ms\n", mainWindow ? "painted" : "mapped",
-                 TimeoutMs);
+    std::fprintf(stderr, "window_timer: no window %s within %d ms\n",
+                 mainWindow ? "painted" : "mapped", TimeoutMs);
     return 1;
 }

@@ -10,8 +10,8 @@ folder=$(realpath -m "${1:-docs/screenshots}")
 
 scripts/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target form1_screenshots_tests forms_screenshots_tests
-for program in form1_screenshots_tests forms_screenshots_tests; do
+cmake --build --preset dev --target main_window_screenshots_tests windows_screenshots_tests
+for program in main_window_screenshots_tests windows_screenshots_tests; do
   QT_QPA_PLATFORM=offscreen QELVO_SCREENSHOT_DIR="$folder" \
     "build/dev/tests/ui/$program" --gtest_brief=1
 done

@@ -12,7 +12,7 @@
 #include "shared/run_values.h"
 #include "ui/child_windows.h"
 #include "ui/fonts.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
 
@@ -70,16 +70,16 @@ int main(int argc, char** argv)
     qelvo::QtTimer timer;
     qelvo::QtBeeper beeper;
     qelvo::QtMessageBoxes messages;
-    qelvo::QuizGame game(run, random, timer, beeper);
+    qelvo::QuizGame game(random, timer, beeper);
 
     qelvo::ChildWindows sideWindows(run, messages, rankFileLocation);
-    qelvo::Form1 form(game, run, timer, messages, sideWindows);
-    sideWindows.setMainWindow(&form);
+    qelvo::MainWindow window(game, timer, messages, sideWindows);
+    sideWindows.setMainWindow(&window);
     if (!atFittedScale) {
-        if (const std::optional<double> scale = qelvo::smallerScaleThatFits(form)) {
+        if (const std::optional<double> scale = qelvo::smallerScaleThatFits(window)) {
             qelvo::restartAtScale(*scale, arguments.data());
         }
     }
-    form.show();
+    window.show();
     return QApplication::exec();
 }

@@ -98,6 +98,7 @@ std::vector<std::int16_t> answerValues(const Question& question)
 std::string problemText(const Question& question)
 {
     const int coefficient = std::abs(question.coefficient);
+    // Two blanks before the x: ProblemExponentAfter.
     std::string text = "  ｘ  ";
     if (coefficient == 1) {
         text += SignText(signOf(question.coefficient));

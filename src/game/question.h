@@ -29,7 +29,9 @@ Question draw(QuestionFormat format, RandomSource& random);
 // Every divisor pair of the constant with both signs, in groups of four: i, q, -i, -q.
 std::vector<std::int16_t> answerValues(const Question& question);
 
-// The problem as shown, e.g. "  ｘ   + 5ｘ + 6"; the exponent 2 is drawn separately.
+// The problem as shown, e.g. "  ｘ   + 5ｘ + 6"; the exponent 2 is drawn separately, after
+// the character ProblemExponentAfter (from 0), the first "ｘ".
 std::string problemText(const Question& question);
+inline constexpr int ProblemExponentAfter = 2;
 
 }  // namespace qelvo

@@ -32,8 +32,8 @@ std::string factorText(int value)
 
 }  // namespace
 
-QuizGame::QuizGame(RunValues& run, RandomSource& random, Timer& timer, Beeper& beeper)
-    : run_(run), random_(random), timer_(timer), beeper_(beeper)
+QuizGame::QuizGame(RandomSource& random, Timer& timer, Beeper& beeper)
+    : random_(random), timer_(timer), beeper_(beeper)
 {
 }
 
@@ -55,14 +55,14 @@ void QuizGame::initialize()
     }
 }
 
-void QuizGame::start()
+void QuizGame::start(QuestionFormat format)
 {
     for (ResultRow& row : display_.rows) {
         row = ResultRow{};
     }
     questionNumber_ = 0;
     total_ = 0;
-    format_ = run_.CurrentFormat;
+    format_ = format;
     display_.totalText = NumberText(total_);
     finished_ = false;
     nextQuestion();
@@ -163,7 +163,7 @@ void QuizGame::nextQuestion()
     startCountdown();
     ++questionNumber_;
     display_.questionNumberText = questionNumberText(questionNumber_);
-    question_ = draw(run_.CurrentFormat, random_);
+    question_ = draw(format_, random_);
     showAnswerValues();
 
     std::string text = problemText(question_);
@@ -187,8 +187,6 @@ void QuizGame::showAnswerValues()
 void QuizGame::endGame(bool byAnswer)
 {
     finished_ = true;
-    run_.FinalScore = total_;
-    run_.NotRanked = false;
     if (gameEnded_) {
         gameEnded_(GameEnded{total_, byAnswer, format_});
     }

@@ -31,6 +31,9 @@ struct ResultRow {
     bool exponentShown = false;
 };
 
+// A row's text begins with the problem text, so its exponent follows the same character.
+inline constexpr int RowExponentAfter = ProblemExponentAfter;
+
 // What the main window shows. Before the first game the texts are the window's own captions.
 struct DisplayState {
     std::string countdownText = "点";
@@ -54,12 +57,13 @@ class QuizGame {
 public:
     using GameEndedHandler = std::function<void(const GameEnded&)>;
 
-    QuizGame(RunValues& run, RandomSource& random, Timer& timer, Beeper& beeper);
+    QuizGame(RandomSource& random, Timer& timer, Beeper& beeper);
 
     void setGameEndedHandler(GameEndedHandler handler);
 
     void initialize();
-    void start();
+    // A new game of `format`, which holds until the game ends.
+    void start(QuestionFormat format);
     void tick();
     void answerClicked(int button);
 
@@ -69,6 +73,7 @@ public:
     std::int16_t countdown() const { return countdown_; }
     std::int16_t total() const { return total_; }
     bool finished() const { return finished_; }
+    QuestionFormat format() const { return format_; }
 
     // Stops the countdown without a judgement, e.g. before a format change by the button.
     void stopCountdown();
@@ -83,7 +88,6 @@ private:
     void startCountdown();
     bool acceptsClickOn(int button) const;
 
-    RunValues& run_;
     RandomSource& random_;
     Timer& timer_;
     Beeper& beeper_;

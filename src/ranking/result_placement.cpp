@@ -47,9 +47,9 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
     return static_cast<std::int16_t>(at - table.begin());
 }
 
-ResultPlacement::ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
-                                 std::filesystem::path fallback)
-    : run_(run), table_(table), file_(file), fallback_(std::move(fallback))
+ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTable& table,
+                                 RankFile* file, std::filesystem::path fallback)
+    : run_(run), view_(view), table_(table), file_(file), fallback_(std::move(fallback))
 {
 }
 
@@ -57,14 +57,12 @@ bool ResultPlacement::evaluateResult()
 {
     placeWaitingResults();
     placed_ = false;
-    if (run_.FinalScore == 0 || run_.NotRanked) {
+    if (view_.viewOnly || view_.score == 0) {
         return false;
     }
-    placeInPersonalBest(run_.PersonalBest, run_.CurrentFormat, run_.FinalScore);
-    const std::optional<std::int16_t> slot =
-        placeInBestFive(table_, run_.CurrentFormat, run_.FinalScore);
+    placeInPersonalBest(run_.PersonalBest, view_.format, view_.score);
+    const std::optional<std::int16_t> slot = placeInBestFive(table_, view_.format, view_.score);
     if (!slot) {
-        run_.NotRanked = true;
         return false;
     }
     rankSlot_ = *slot;
@@ -84,7 +82,7 @@ bool ResultPlacement::asksForName() const
 
 std::string ResultPlacement::thisGameText() const
 {
-    return NumberText(run_.FinalScore);
+    return NumberText(view_.viewOnly ? 0 : view_.score);
 }
 
 std::string ResultPlacement::promptText() const
@@ -112,9 +110,9 @@ SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
 
 std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameBoxText)
 {
-    // A result that found no slot has no name to store; checking the placement itself, rather
-    // than FinalScore and NotRanked alone, also keeps a stray call from renaming slot 0.
-    if (!placed_ || run_.FinalScore == 0 || run_.NotRanked) {
+    // A result that found no slot has no name to store, and a stray call must not rename
+    // slot 0.
+    if (!placed_) {
         return std::nullopt;
     }
     RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];

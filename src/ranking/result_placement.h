@@ -34,6 +34,16 @@ std::optional<int> placeInPersonalBest(PersonalBestTable& best, QuestionFormat f
 std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat format,
                                             std::int16_t score);
 
+// What a ranking window is opened for: the list of `format`, with the result of the game just
+// ended (`score`) unless it only shows the list.
+struct RankingView {
+    QuestionFormat format = 0;
+    std::int16_t score = 0;
+    bool viewOnly = true;
+
+    friend bool operator==(const RankingView&, const RankingView&) = default;
+};
+
 // Which row of the shown best five shows which name.
 struct NameRow {
     int row = 0;
@@ -46,12 +56,12 @@ class ResultPlacement {
 public:
     // `file` may be null or not open; then nothing is saved or cleared. `fallback`, when not
     // empty, is the per-user ranking file that takes the result when saving into `file` fails.
-    ResultPlacement(RunValues& run, RankTable& table, RankFile* file,
+    ResultPlacement(RunValues& run, const RankingView& view, RankTable& table, RankFile* file,
                     std::filesystem::path fallback = {});
 
     // Places the results waiting in the per-user file into the table the window loaded, so the
-    // player sees one list, then FinalScore (0 means the list is only viewed); returns whether
-    // the name prompt is shown. Sets NotRanked when the score misses the best five.
+    // player sees one list, then the view's score, unless it only shows the list or the score
+    // is 0; returns whether the name prompt is shown.
     bool evaluateResult();
     bool isPlaced() const;
     // Whether the name box is offered: a result was placed and there is a file to keep it in.
@@ -89,6 +99,7 @@ private:
     void closeFile();
 
     RunValues& run_;
+    RankingView view_;
     RankTable& table_;
     RankFile* file_;
     std::filesystem::path fallback_;

@@ -19,14 +19,9 @@ inline constexpr int PersonalBestPlaces = 3;
 using PersonalBestTable =
     std::array<std::array<std::int16_t, PersonalBestPlaces>, PersonalBestFormats>;
 
-// The values shared by the game and the ranking for the whole run. The app owns the one
-// instance and hands it to both sides by reference, so every test starts from a clean one.
+// What outlives a game for the whole run. The app owns the one instance and hands it to the
+// ranking by reference, so every test starts from a clean one.
 struct RunValues {
-    QuestionFormat CurrentFormat = 0;
-    // Score of the game just finished; 0 means the ranking is only being viewed.
-    std::int16_t FinalScore = 0;
-    // Set when the result being shown missed the best five; cleared with every new FinalScore.
-    bool NotRanked = false;
     // Best three scores of this run per format, best first; never stored.
     PersonalBestTable PersonalBest{};
 };

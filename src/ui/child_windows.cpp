@@ -3,8 +3,8 @@
 
 #include "ui/child_windows.h"
 
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/help_window.h"
+#include "ui/ranking_window.h"
 
 #include <utility>
 
@@ -28,27 +28,27 @@ void ChildWindows::setMainWindow(QWidget* mainWindow)
 void ChildWindows::showHelp()
 {
     if (!help_) {
-        help_ = std::make_unique<Form2>(mainWindow_);
+        help_ = std::make_unique<HelpWindow>(mainWindow_);
     }
     help_->showHelp();
 }
 
-void ChildWindows::showList()
+void ChildWindows::showList(QuestionFormat format)
 {
     if (rankingOpen()) {
         ranking_->raise();
         ranking_->activateWindow();
         return;
     }
-    openRanking()->show();
+    openRanking(RankingView{format, 0, true})->show();
 }
 
-void ChildWindows::showResult(std::function<void()> closed)
+void ChildWindows::showResult(const RankingView& view, std::function<void()> closed)
 {
     // A list still open for viewing holds the file and shows another result: it closes first,
     // saving nothing, and the result window reads the file afresh.
     closeRanking();
-    Form3* form = openRanking();
+    RankingWindow* form = openRanking(view);
     resultClosed_ = QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)] {
         if (closed) {
             closed();
@@ -75,9 +75,9 @@ bool ChildWindows::rankingOpen() const
     return ranking_ != nullptr && ranking_->isVisible();
 }
 
-Form3* ChildWindows::openRanking()
+RankingWindow* ChildWindows::openRanking(const RankingView& view)
 {
-    auto* form = new Form3(run_, boxes_, locateRankFile_(), mainWindow_);
+    auto* form = new RankingWindow(run_, view, boxes_, locateRankFile_(), mainWindow_);
     // Deleted later, as it may close from inside one of its own handlers.
     QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
     ranking_ = form;
@@ -87,7 +87,7 @@ Form3* ChildWindows::openRanking()
 void ChildWindows::closeRanking()
 {
     if (rankingOpen()) {
-        ranking_->reject();
+        ranking_->discard();
     }
 }
 

@@ -7,8 +7,8 @@
 // and then shown and hidden; a ranking window is made for each opening and goes when it closes.
 
 #include "ranking/rank_location.h"
+#include "screens/side_windows.h"
 #include "shared/run_values.h"
-#include "ui/side_windows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,8 +20,8 @@
 
 namespace qelvo {
 
-class Form2;
-class Form3;
+class HelpWindow;
+class RankingWindow;
 class MessageBoxes;
 
 class ChildWindows : public SideWindows {
@@ -41,21 +41,21 @@ public:
     void setMainWindow(QWidget* mainWindow);
 
     void showHelp() override;
-    void showList() override;
-    void showResult(std::function<void()> closed) override;
+    void showList(QuestionFormat format) override;
+    void showResult(const RankingView& view, std::function<void()> closed) override;
     void closeAll() override;
 
 private:
     bool rankingOpen() const;
-    Form3* openRanking();
+    RankingWindow* openRanking(const RankingView& view);
     void closeRanking();
 
     RunValues& run_;
     MessageBoxes& boxes_;
     RankFileLocator locateRankFile_;
     QPointer<QWidget> mainWindow_;
-    std::unique_ptr<Form2> help_;
-    QPointer<Form3> ranking_;
+    std::unique_ptr<HelpWindow> help_;
+    QPointer<RankingWindow> ranking_;
     QMetaObject::Connection resultClosed_;
 };
 

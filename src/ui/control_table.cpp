@@ -3,6 +3,7 @@
 
 #include "ui/control_table.h"
 
+#include "screens/window_table.h"
 #include "ui/layout.h"
 #include "ui/text_fit.h"
 
@@ -75,23 +76,21 @@ QWidget* makeWidget(const ControlRow& row, const QString& caption, QWidget* pare
 
 QString caption(const ControlRow& row, int index)
 {
-    return row.numbered ? QString::number(index + 1) : QString::fromUtf8(row.caption);
+    return QString::fromStdString(elementCaption(row, index));
 }
 
 QString objectName(const ControlRow& row, int index)
 {
-    const QString name = QString::fromUtf8(row.name);
-    return row.count == 1 ? name : QStringLiteral("%1_%2").arg(name).arg(index);
+    return QString::fromStdString(elementName(row, index));
 }
 
 QRect geometry(const ControlRow& row, int index)
 {
-    const TwipsBox& box = row.box;
-    const int top = box.top + row.step * index;
+    const TwipsBox box = elementBox(row, index);
     if (row.kind == ControlKind::Line) {
-        return {px(box.left), px(top), px(box.left + box.width) - px(box.left) + 1, 1};
+        return {px(box.left), px(box.top), px(box.left + box.width) - px(box.left) + 1, 1};
     }
-    return twipsRect(box.left, top, box.width, box.height);
+    return twipsRect(box.left, box.top, box.width, box.height);
 }
 
 void setRowColours(QWidget* widget, const ControlRow& row)

@@ -3,85 +3,17 @@
 
 #pragma once
 
-// The three windows are laid out from tables of controls given in twips, as they were drawn.
-// Each row describes one control or one control array; adding a row makes its widgets and
-// returns them, so a window binds its members as it builds and never looks a control up.
+// The windows' widgets are made from the rows of their tables (src/screens): adding a row
+// makes its widgets and returns them, so a window binds its members as it builds.
 
-#include <QRgb>
+#include "screens/control_row.h"
+
 #include <QWidget>
 
 #include <array>
 #include <cstddef>
-#include <optional>
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
 namespace qelvo {
-
-// 0xRRGGBB; nothing means "not set: the container's colour shows".
-using Colour = std::optional<QRgb>;
-
-// The colours the windows are drawn with.
-namespace colours {
-inline constexpr QRgb Black = 0x000000;
-inline constexpr QRgb White = 0xFFFFFF;
-inline constexpr QRgb Red = 0xFF0000;
-inline constexpr QRgb DarkRed = 0xC00000;
-inline constexpr QRgb Orange = 0xFF8000;
-inline constexpr QRgb Yellow = 0xFFFF00;
-inline constexpr QRgb Green = 0x00FF00;
-inline constexpr QRgb DarkGreen = 0x008000;
-inline constexpr QRgb DeepGreen = 0x004000;
-inline constexpr QRgb PaleGreen = 0x80FF80;
-inline constexpr QRgb Cyan = 0x00FFFF;
-inline constexpr QRgb DarkCyan = 0x004040;
-inline constexpr QRgb Blue = 0x0000FF;
-inline constexpr QRgb DarkBlue = 0x0000C0;
-inline constexpr QRgb Navy = 0x000080;
-inline constexpr QRgb LightBlue = 0x8080FF;
-}  // namespace colours
-
-enum class ControlKind {
-    Label,
-    FittedLabel,  // a label sized to its caption, keeping its top-left corner
-    Button,
-    Frame,    // a group box holding other controls
-    Line,     // a thin black horizontal line from (left, top) over `width`
-    TextBox,  // a one-line edit box
-};
-
-enum class Align { Left, Centre, Right };
-
-struct TwipsBox {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct ControlRow {
-    const char* name = "";  // objectName; an array's elements are named "<name>_<index>"
-    ControlKind kind = ControlKind::Label;
-    const char* caption = "";  // UTF-8
-    TwipsBox box;
-    double points = 0;  // 0: the container's own face
-    bool bold = false;
-    bool italic = false;
-    Colour back{};
-    Colour text{};
-    Align align = Align::Left;
-    bool wrap = false;
-    // An exponent, drawn over the text it belongs to: it leaves its background unpainted.
-    bool raised = false;
-    // A control array: `count` elements, each `step` twips below the one before.
-    int count = 1;
-    int step = 0;
-    // Each element's caption is its number from 1 instead of `caption`.
-    bool numbered = false;
-};
 
 // The widget for element `index` of the row; the row's kind decides its class, except that a
 // text box is made as `textBox` when it is given.

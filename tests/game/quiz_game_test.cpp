@@ -70,7 +70,7 @@ protected:
         for (int i = 0; i < number; ++i) {
             script(2, 3);
         }
-        game.start();
+        game.start(format);
         for (int i = 1; i < number; ++i) {
             answer(2, 3);
         }
@@ -89,11 +89,11 @@ protected:
         return shown().rows[static_cast<std::size_t>(index)].text;
     }
 
-    RunValues run;
+    QuestionFormat format = 0;
     test::ScriptedRandom random;
     test::FakeTimer timer;
     test::CountingBeeper beeper;
-    QuizGame game{run, random, timer, beeper};
+    QuizGame game{random, timer, beeper};
     std::vector<GameEnded> ended;
     bool timerRunningAtEnd = true;
     std::size_t timerCallsAtEnd = 0;
@@ -119,7 +119,7 @@ TEST_F(QuizGameTest, InitializeStopsTheTimerAndKeepsTheWindowCaptions)
 TEST_F(QuizGameTest, StartShowsTheFirstQuestionAndItsButtons)
 {
     script(2, 3);
-    game.start();
+    game.start(format);
 
     EXPECT_EQ(shown().countdownText, "10");
     EXPECT_EQ(shown().questionNumberText, "第 1問");
@@ -139,13 +139,12 @@ TEST_F(QuizGameTest, StartShowsTheFirstQuestionAndItsButtons)
 
 TEST_F(QuizGameTest, WholeGameOfAnswersAndATimeOut)
 {
-    run.NotRanked = true;
     script(2, 3);
     script(2, 3);
     script(-2, 3);
     script(4, -7);
     script(1, 2);
-    game.start();
+    game.start(format);
 
     ticks(2);
     EXPECT_EQ(shown().countdownText, " 8");
@@ -193,8 +192,6 @@ TEST_F(QuizGameTest, WholeGameOfAnswersAndATimeOut)
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].finalScore, 18);
     EXPECT_TRUE(ended[0].byAnswer);
-    EXPECT_EQ(run.FinalScore, 18);
-    EXPECT_FALSE(run.NotRanked);
     EXPECT_FALSE(timerRunningAtEnd);
     EXPECT_EQ(timer.calls, (std::vector<int>{0, 2000, 0, 2000, 0, 2000, 0, 2000, 0, 2000, 0}));
     EXPECT_EQ(timerCallsAtEnd, timer.calls.size());
@@ -215,7 +212,6 @@ TEST_F(QuizGameTest, TimeOutOfTheFifthQuestionEndsTheGameNotByAnswer)
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].finalScore, 40);
     EXPECT_FALSE(ended[0].byAnswer);
-    EXPECT_EQ(run.FinalScore, 40);
     EXPECT_FALSE(timerRunningAtEnd);
     EXPECT_EQ(timerCallsAtEnd, timer.calls.size());
 }
@@ -241,13 +237,12 @@ TEST_F(QuizGameTest, ClicksAndTicksAfterTheEndChangeNothing)
     EXPECT_EQ(shown().countdownText, before.countdownText);
     EXPECT_EQ(row(4), before.rows[4].text);
     EXPECT_EQ(underlinedCount(), 1);
-    EXPECT_EQ(run.FinalScore, 40);
 }
 
 TEST_F(QuizGameTest, ClickingTheSameButtonTwiceTakesTheChoiceBack)
 {
     script(2, 3);
-    game.start();
+    game.start(format);
     click(2);
     click(2);
     EXPECT_EQ(underlinedCount(), 0);
@@ -267,7 +262,7 @@ TEST_F(QuizGameTest, ClicksOutsideTheShownButtonsAreIgnored)
 {
     script(2, 3);  // eight buttons
     script(2, 3);
-    game.start();
+    game.start(format);
     for (const int button : {-1, 24, 8, 23}) {
         game.answerClicked(button);
     }
@@ -279,10 +274,10 @@ TEST_F(QuizGameTest, ClicksOutsideTheShownButtonsAreIgnored)
 
 TEST_F(QuizGameTest, TheTwoEqualButtonsOfASquareAreAValidPair)
 {
-    run.CurrentFormat = 1;
+    format = 1;
     random.add({magnitudeDraw(3), signDraw(1), magnitudeDraw(5), signDraw(1), 0.1, 0.5});
     random.add({magnitudeDraw(1), signDraw(1), magnitudeDraw(2), signDraw(1), 0.5, 0.5});
-    game.start();
+    game.start(format);
     EXPECT_EQ(shown().problemText, "  ｘ   + 6ｘ + 9");
 
     game.answerClicked(slotOf(3, 0));
@@ -296,7 +291,7 @@ TEST_F(QuizGameTest, StartDuringAGameBeginsAgainAtTheFirstQuestion)
     script(2, 3);
     script(2, 3);
     script(2, 3);
-    game.start();
+    game.start(format);
     answer(2, 3);
     answer(6, -1);
     ticks(3);
@@ -304,7 +299,7 @@ TEST_F(QuizGameTest, StartDuringAGameBeginsAgainAtTheFirstQuestion)
 
     script(4, -7);
     script(2, 3);
-    game.start();
+    game.start(format);
     for (const ResultRow& r : shown().rows) {
         EXPECT_TRUE(r.text.empty());
         EXPECT_FALSE(r.exponentShown);
@@ -328,7 +323,7 @@ TEST_F(QuizGameTest, StartDuringAGameBeginsAgainAtTheFirstQuestion)
 TEST_F(QuizGameTest, StopTimerOnlyStopsTheCountdown)
 {
     script(2, 3);
-    game.start();
+    game.start(format);
     game.tick();
     game.stopCountdown();
     EXPECT_EQ(timer.calls.back(), 0);
@@ -347,7 +342,7 @@ TEST_P(PointsTest, ACorrectAnswerScoresTheCountdownAtTheSecondClick)
     const int tickCount = GetParam();
     script(2, 3);
     script(2, 3);
-    game.start();
+    game.start(format);
     click(3);
     ticks(tickCount);
     click(2);

@@ -76,8 +76,7 @@ TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
     RankTable table;
     file.load(table);
     RunValues run;
-    run.FinalScore = 12;
-    ResultPlacement placement(run, table, &file);
+    ResultPlacement placement(run, RankingView{0, 12, false}, table, &file);
     EXPECT_TRUE(placement.evaluateResult());
     EXPECT_EQ(placement.rankSlot(), 0);
     EXPECT_EQ(placement.back("NAME"), SaveOutcome::NoSave);

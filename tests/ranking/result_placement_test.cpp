@@ -141,14 +141,13 @@ protected:
         file_.emplace(path_);
         ASSERT_TRUE(file_->open());
         file_->load(table_);
-        placement_.emplace(run_, table_, &*file_);
+        placement_.emplace(run_, RankingView{}, table_, &*file_);
     }
 
+    // A ranking window opened for the result of a game, on the same table and file.
     void finishGame(std::int16_t score, QuestionFormat format = 0)
     {
-        run_.FinalScore = score;
-        run_.NotRanked = false;
-        run_.CurrentFormat = format;
+        placement_.emplace(run_, RankingView{format, score, false}, table_, &*file_);
     }
 
     RankTable reload() const
@@ -179,7 +178,6 @@ TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
     EXPECT_EQ(placement_->promptText(), " 2番です。名前を入力して下さい。");
     EXPECT_EQ(placement_->nameTyped("ハナ"), (NameRow{1, "ハナ"}));
     EXPECT_EQ(run_.PersonalBest[0][0], 25);
-    EXPECT_FALSE(run_.NotRanked);
 
     ASSERT_EQ(placement_->back("ハナ"), SaveOutcome::Saved);
     EXPECT_FALSE(file_->isOpen());
@@ -221,10 +219,9 @@ TEST_F(ResultPlacementTest, FormatOneUsesSlotsFiveToNine)
 
 TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
 {
-    for (const bool afterGame : {false, true}) {
+    for (const RankingView view : {RankingView{0, 25, true}, RankingView{0, 0, false}}) {
         run_ = RunValues{};
-        run_.NotRanked =
-            afterGame;  // a viewed list after a game keeps its flag; both place nothing
+        placement_.emplace(run_, view, table_, &*file_);
         ASSERT_TRUE(file_->open());
         EXPECT_FALSE(placement_->evaluateResult());
         EXPECT_EQ(placement_->thisGameText(), " 0");
@@ -236,7 +233,7 @@ TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
     }
 }
 
-TEST_F(ResultPlacementTest, MissedBestFiveSetsNotRankedAndStillCountsAsPersonalBest)
+TEST_F(ResultPlacementTest, MissedBestFiveStillCountsAsPersonalBest)
 {
     for (const std::int16_t score : {std::int16_t{30}, std::int16_t{25}, std::int16_t{26}}) {
         finishGame(score);
@@ -246,13 +243,12 @@ TEST_F(ResultPlacementTest, MissedBestFiveSetsNotRankedAndStillCountsAsPersonalB
 
     finishGame(20);
     EXPECT_FALSE(placement_->evaluateResult());
-    EXPECT_TRUE(run_.NotRanked);
     EXPECT_EQ(run_.PersonalBest[0], (std::array<std::int16_t, 3>{30, 26, 25}));
     EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
     EXPECT_EQ(placement_->back("X"), SaveOutcome::NoSave);
     EXPECT_EQ(test::readBytes(path_), before_);
 
-    // The game clears the flag with its next score, which is placed normally.
+    // The next game's score is placed normally.
     ASSERT_TRUE(file_->open());
     finishGame(40);
     EXPECT_TRUE(placement_->evaluateResult());
@@ -281,15 +277,14 @@ struct RankingWindow {
     {
         EXPECT_TRUE(file.open());
         file.load(table);
-        run.CurrentFormat = format;
-        run.FinalScore = score;
-        EXPECT_TRUE(placement.evaluateResult());
+        placement.emplace(run, RankingView{format, score, false}, table, &file);
+        EXPECT_TRUE(placement->evaluateResult());
     }
 
     RankFile file;
     RankTable table;
     RunValues run;
-    ResultPlacement placement{run, table, &file};
+    std::optional<ResultPlacement> placement;
 };
 
 struct Player {
@@ -325,7 +320,7 @@ protected:
         const std::filesystem::path path = freshFile("sequential.rnk");
         for (const Player& player : {savesFirst, savesSecond}) {
             RankingWindow window(path, player.format, player.score);
-            EXPECT_EQ(window.placement.back(player.name), SaveOutcome::Saved);
+            EXPECT_EQ(window.placement->back(player.name), SaveOutcome::Saved);
         }
         const test::Bytes bytes = test::readBytes(path);
         std::filesystem::remove(path);
@@ -338,8 +333,8 @@ protected:
         const std::filesystem::path path = freshFile("shared.rnk");
         RankingWindow first(path, savesFirst.format, savesFirst.score);
         RankingWindow second(path, savesSecond.format, savesSecond.score);
-        EXPECT_EQ(first.placement.back(savesFirst.name), SaveOutcome::Saved);
-        EXPECT_EQ(second.placement.back(savesSecond.name), SaveOutcome::Saved);
+        EXPECT_EQ(first.placement->back(savesFirst.name), SaveOutcome::Saved);
+        EXPECT_EQ(second.placement->back(savesSecond.name), SaveOutcome::Saved);
         const test::Bytes bytes = test::readBytes(path);
         std::filesystem::remove(path);
         return bytes;
@@ -427,8 +422,9 @@ protected:
         test::writeBytes(folder() / "afile", {1});
         std::filesystem::create_directory(beside().parent_path());
         std::filesystem::copy_file(test::fixturePath("names.rnk"), beside());
-        run_.FinalScore = 26;
     }
+
+    static constexpr RankingView Result = {0, 26, false};
 
     RunValues run_;
     RankTable table_;
@@ -453,7 +449,7 @@ TEST_F(FailingSaveTest, SaveIntoAVanishedFileGoesToThePerUserFile)
         RankFile file(beside());
         ASSERT_TRUE(file.open());
         file.load(table_);
-        ResultPlacement placement(run_, table_, &file, userFile());
+        ResultPlacement placement(run_, Result, table_, &file, userFile());
         ASSERT_TRUE(placement.evaluateResult());
         // The per-user file's 40 is shown in the list too, above the 30 of names.rnk.
         EXPECT_EQ(placement.rankSlot(), userFileExists ? 2 : 1);
@@ -485,7 +481,7 @@ TEST_F(FailingSaveTest, SaveThatReachesNoFileIsReportedAsFailed)
         RankFile file(beside());
         ASSERT_TRUE(file.open());
         file.load(table_);
-        ResultPlacement placement(run_, table_, &file, c.fallback);
+        ResultPlacement placement(run_, Result, table_, &file, c.fallback);
         ASSERT_TRUE(placement.evaluateResult());
         std::filesystem::remove_all(beside().parent_path());
         EXPECT_EQ(placement.back("ハナ"), SaveOutcome::Failed);
@@ -507,7 +503,7 @@ TEST_F(FailingSaveTest, FullDiskWithANewFileIsReportedAsFailed)
             ::_exit(100);
         }
         file.load(table_);
-        ResultPlacement placement(run_, table_, &file, userFile());
+        ResultPlacement placement(run_, Result, table_, &file, userFile());
         if (!placement.evaluateResult()) {
             ::_exit(101);
         }
@@ -527,9 +523,8 @@ TEST_F(FailingSaveTest, FullDiskWithANewFileIsReportedAsFailed)
 TEST(ResultPlacement, WorksWithoutAFile)
 {
     RunValues run;
-    run.FinalScore = 5;
     RankTable table;
-    ResultPlacement placement(run, table, nullptr);
+    ResultPlacement placement(run, RankingView{0, 5, false}, table, nullptr);
     EXPECT_TRUE(placement.evaluateResult());
     EXPECT_FALSE(placement.asksForName());
     EXPECT_EQ(placement.promptText(), "この記録は保存できません。");

@@ -12,11 +12,11 @@
 #include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
+#include "ui/ranking_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,9 +58,9 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    Form3& ranking() const
+    RankingWindow& ranking() const
     {
-        Form3* form = findWindow<Form3>();
+        RankingWindow* form = findWindow<RankingWindow>();
         if (form == nullptr) {
             throw std::runtime_error("no ranking window");
         }
@@ -75,9 +75,10 @@ protected:
     // Acts inside the modal result window once it has opened.
     void showResult(std::int16_t score, const std::function<void()>& act)
     {
-        run.FinalScore = score;
-        run.NotRanked = false;
-        actInModal(act, [this] { windows.showResult([this] { fileWhenClosed = file.bytes(); }); });
+        actInModal(act, [this, score] {
+            windows.showResult(RankingView{0, score, false},
+                               [this] { fileWhenClosed = file.bytes(); });
+        });
     }
 
     int topLevelCount(const char* className) const
@@ -118,9 +119,8 @@ TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeTheWindowSaysItC
 TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClosing)
 {
     file.write(scoreRecords({9}));
-    run.FinalScore = 0;
-    windows.showList();
-    Form3* first = &ranking();
+    windows.showList(0);
+    RankingWindow* first = &ranking();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(rankingText("jikan9"), " 0");
@@ -128,13 +128,13 @@ TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClo
     EXPECT_FALSE(named<QWidget>(ranking(), "Text1")->isVisible());
 
     file.write(scoreRecords({12}));
-    windows.showList();
+    windows.showList(0);
     EXPECT_EQ(&ranking(), first) << "an open list is not loaded again";
     EXPECT_EQ(rankingText("jikan_0"), "9");
-    EXPECT_EQ(topLevelCount("qelvo::Form3"), 1);
+    EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 1);
 
     first->close();
-    windows.showList();
+    windows.showList(0);
     EXPECT_TRUE(ranking().isVisible());
     EXPECT_EQ(rankingText("jikan_0"), "12");
     EXPECT_EQ(file.bytes(), scoreRecords({12})) << "viewing saves nothing";
@@ -142,9 +142,8 @@ TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClo
 
 TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheResult)
 {
-    run.FinalScore = 0;
-    windows.showList();
-    QPointer<Form3> list = &ranking();
+    windows.showList(0);
+    QPointer<RankingWindow> list = &ranking();
     showResult(15, [&] {
         EXPECT_FALSE(list && list->isVisible());
         EXPECT_NE(&ranking(), list.data());
@@ -152,16 +151,15 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheR
         QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
     });
     EXPECT_EQ(file.record(1), rankRecord("", 15));
-    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+    EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
 }
 
 // The game's timer still ticks while the list asks whether to clear; a game ending then closes
 // the list under its open question. The answer must not clear the file the result just saved.
 TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
 {
-    run.FinalScore = 0;
-    windows.showList();
-    QPointer<Form3> list = &ranking();
+    windows.showList(0);
+    QPointer<RankingWindow> list = &ranking();
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
         showResult(15,
@@ -171,27 +169,27 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
     };
     QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
     EXPECT_EQ(file.record(1), rankRecord("", 15));
-    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+    EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
 }
 
 TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
 {
     QtMessageBoxes realBoxes;
     ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
-    run.FinalScore = 0;
-    real.showList();
-    QPointer<Form3> list = findWindow<Form3>();
+    real.showList(0);
+    QPointer<RankingWindow> list = findWindow<RankingWindow>();
     actInModal(
         [&] {
             ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
-            run.FinalScore = 15;
             actInModal(
                 [&] {
-                    EXPECT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
-                    QTest::keyClick(named<QLineEdit>(*findWindow<Form3>(), "Text1"),
+                    EXPECT_EQ(QApplication::activeModalWidget(), findWindow<RankingWindow>());
+                    QTest::keyClick(named<QLineEdit>(*findWindow<RankingWindow>(), "Text1"),
                                     Qt::Key_Return);
                 },
-                [&] { real.showResult({}); });
+                [&] {
+                    real.showResult(RankingView{0, 15, false}, {});
+                });
             EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr)
                 << "the question went with its window";
         },
@@ -207,22 +205,25 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
 {
     const struct {
         const char* how;
-        std::function<void(Form3&)> close;
+        std::function<void(RankingWindow&)> close;
     } cases[] = {
-        {"close control", [](Form3& form) { form.close(); }},
+        {"close control", [](RankingWindow& form) { form.close(); }},
         {"back button",
-         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton); }},
+         [](RankingWindow& form) {
+             QTest::mouseClick(named<QWidget>(form, "Command1"), Qt::LeftButton);
+         }},
         {"clear confirmed",
-         [](Form3& form) { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); }},
-        {"program end", [this](Form3&) { windows.closeAll(); }},
+         [](RankingWindow& form) {
+             QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton);
+         }},
+        {"program end", [this](RankingWindow&) { windows.closeAll(); }},
     };
     boxes.confirmAnswer = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         // Viewing makes no file, so there must be one to be held open.
         file.write(scoreRecords({30, 20, 10, 0, 0}));
-        run.FinalScore = 0;
-        windows.showList();
+        windows.showList(0);
         ASSERT_EQ(openHandles(file.path()), 1);
         c.close(ranking());
         EXPECT_EQ(openHandles(file.path()), 0);
@@ -235,9 +236,8 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
 // nothing.
 TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndItsLateAnswerActsOnNothing)
 {
-    run.FinalScore = 0;
-    windows.showList();
-    QPointer<Form3> list = &ranking();
+    windows.showList(0);
+    QPointer<RankingWindow> list = &ranking();
     int closings = 0;
     QObject::connect(list, &QDialog::finished, [&] { ++closings; });
     boxes.confirmAnswer = true;
@@ -250,7 +250,7 @@ TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndItsLateAnswerAct
     QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(file.record(1), rankRecord("", 15));
-    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+    EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
 }
 
 // Program end closes the list under its real question: the question goes with it, unanswered,
@@ -260,19 +260,17 @@ TEST_F(ChildWindowsTest, ProgramEndClosesOpenQuestionsAndWindowsWithNothingFollo
     file.write(scoreRecords({3}));
     QtMessageBoxes realBoxes;
     ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
-    run.FinalScore = 0;
-    real.showList();
-    QPointer<Form3> list = findWindow<Form3>();
+    real.showList(0);
+    QPointer<RankingWindow> list = findWindow<RankingWindow>();
     QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
     ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
     real.closeAll();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question went with its window";
     EXPECT_FALSE(list->isVisible());
 
-    run.FinalScore = 2;
     bool followed = false;
-    real.showResult([&] { followed = true; });
-    ASSERT_EQ(QApplication::activeModalWidget(), findWindow<Form3>());
+    real.showResult(RankingView{0, 2, false}, [&] { followed = true; });
+    ASSERT_EQ(QApplication::activeModalWidget(), findWindow<RankingWindow>());
     real.closeAll();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(followed);
@@ -285,11 +283,10 @@ TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
 {
     file.write(scoreRecords({3}));
     windows.showHelp();
-    run.FinalScore = 0;
-    windows.showList();
+    windows.showList(0);
     windows.closeAll();
-    EXPECT_FALSE(findWindow<Form2>()->isVisible());
-    EXPECT_EQ(topLevelCount("qelvo::Form3"), 0);
+    EXPECT_FALSE(findWindow<HelpWindow>()->isVisible());
+    EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
     EXPECT_EQ(file.bytes(), scoreRecords({3}));
 }
 
@@ -300,25 +297,25 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
     QWidget mainWindow;
     windows.setMainWindow(&mainWindow);
     windows.showHelp();
-    Form2* help = findWindow<Form2>();
+    HelpWindow* help = findWindow<HelpWindow>();
     windows.showHelp();
-    EXPECT_EQ(findWindow<Form2>(), help);
-    EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
+    EXPECT_EQ(findWindow<HelpWindow>(), help);
+    EXPECT_EQ(topLevelCount("qelvo::HelpWindow"), 1);
 
     help->move(30, 20);
     QTest::mouseClick(named<QPushButton>(*help, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(mainWindow.isVisible()) << "back shows the main window";
     windows.showHelp();
-    EXPECT_EQ(findWindow<Form2>(), help) << "hidden, not destroyed";
+    EXPECT_EQ(findWindow<HelpWindow>(), help) << "hidden, not destroyed";
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->pos(), QPoint(30, 20));
 
     help->close();
     EXPECT_FALSE(help->isVisible());
     windows.showHelp();
-    EXPECT_TRUE(findWindow<Form2>()->isVisible());
-    EXPECT_EQ(topLevelCount("qelvo::Form2"), 1);
+    EXPECT_TRUE(findWindow<HelpWindow>()->isVisible());
+    EXPECT_EQ(topLevelCount("qelvo::HelpWindow"), 1);
 }
 
 // ---- through the main window ----
@@ -329,7 +326,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     TempRankFile file;
     file.write(scoreRecords({40, 30, 20, 10, 1}));
     ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
-    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
+    MainWindow form(rig.game, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
 
@@ -353,7 +350,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     bool shown = false;
     actInModal(
         [&] {
-            Form3* result = findWindow<Form3>();
+            RankingWindow* result = findWindow<RankingWindow>();
             ASSERT_NE(result, nullptr);
             shown = true;
             EXPECT_EQ(QApplication::activeModalWidget(), result);
@@ -385,7 +382,7 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     TempRankFile file;
     file.write(scoreRecords({30, 20, 10, 5, 1, 90, 80, 70, 60, 50}));
     ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
-    Form1 form(rig.game, rig.run, rig.timer, rig.messages, windows);
+    MainWindow form(rig.game, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
 
@@ -405,7 +402,7 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
         actInModal(
             [&] {
                 shown = true;
-                Form3* result = findWindow<Form3>();
+                RankingWindow* result = findWindow<RankingWindow>();
                 ASSERT_NE(result, nullptr);
                 EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
                 EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "ここです！");
@@ -420,7 +417,7 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     EXPECT_EQ(file.bytes().mid(5 * 12, 5 * 12), scoreRecords({90, 80, 70, 60, 50}));
     EXPECT_EQ(rig.run.PersonalBest[0][0], 40);
     EXPECT_EQ(rig.run.PersonalBest[1][0], 0);
-    EXPECT_EQ(rig.run.CurrentFormat, 1) << "the new game runs in the chosen format";
+    EXPECT_EQ(rig.game.format(), 1) << "the new game runs in the chosen format";
 }
 
 // The same race through the real boxes: the result window opens modal over the open format
@@ -431,7 +428,7 @@ TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsB
     TempRankFile file;
     QtMessageBoxes realBoxes;
     ChildWindows windows{rig.run, realBoxes, [&] { return std::optional(file.path()); }};
-    Form1 form(rig.game, rig.run, rig.timer, realBoxes, windows);
+    MainWindow form(rig.game, rig.timer, realBoxes, windows);
     windows.setMainWindow(&form);
     form.show();
     rig.random.addQuestion(0, 2, 3);
@@ -446,7 +443,7 @@ TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsB
     EXPECT_EQ(message->windowModality(), Qt::ApplicationModal);
     actInModal(
         [&] {
-            Form3* result = findWindow<Form3>();
+            RankingWindow* result = findWindow<RankingWindow>();
             ASSERT_NE(result, nullptr);
             EXPECT_EQ(QApplication::activeModalWidget(), result) << "over the format message";
             EXPECT_EQ(result->windowModality(), Qt::ApplicationModal);
@@ -462,7 +459,7 @@ TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsB
     QTest::keyClick(message, Qt::Key_Return);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(named<QLabel>(form, "monbang")->text(), "第 1問");
-    EXPECT_EQ(rig.run.CurrentFormat, 1);
+    EXPECT_EQ(rig.game.format(), 1);
     EXPECT_TRUE(rig.timer.qtTimer().isActive());
 }
 

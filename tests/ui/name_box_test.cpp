@@ -10,8 +10,8 @@
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/widgets.h"
-#include "ui/form3.h"
 #include "ui/name_box.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -108,8 +108,7 @@ protected:
 TEST_P(NameBoxTest, ShowsAndStoresEveryCharacterCp932Holds)
 {
     const NameCase& c = GetParam();
-    run.FinalScore = 20;
-    Form3 form(run, boxes, file.path());
+    RankingWindow form(run, RankingView{0, 20, false}, boxes, file.path());
     form.show();
     auto* box = named<QLineEdit>(form, QStringLiteral("Text1"));
     for (const Step& step : c.steps) {
@@ -207,11 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NameBoxInRankingWindow, RingsTheBellItIsHanded)
 {
     RunValues run;
-    run.FinalScore = 20;
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
-    Form3 form(run, boxes, file.path());
+    RankingWindow form(run, RankingView{0, 20, false}, boxes, file.path());
     form.show();
     auto* box = static_cast<NameBox*>(named<QLineEdit>(form, QStringLiteral("Text1")));
     ASSERT_TRUE(box->onRefused);

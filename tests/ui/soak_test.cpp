@@ -12,9 +12,9 @@
 #include "support/game_rig.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/main_window.h"
 #include "ui/qt_services.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -193,7 +193,7 @@ protected:
     // A name for a placed result, else the back button.
     void answerRankingWindow(int number)
     {
-        auto* ranking = qobject_cast<Form3*>(QApplication::activeModalWidget());
+        auto* ranking = qobject_cast<RankingWindow*>(QApplication::activeModalWidget());
         if (ranking == nullptr) {
             ADD_FAILURE() << "game " << number << " ended without the ranking window";
             return;
@@ -220,7 +220,7 @@ protected:
 
     TempRankFile rankFile;
     ChildWindows windows{run, messages, [&] { return std::optional(rankFile.path()); }};
-    Form1 form{game, run, timer, messages, windows};
+    MainWindow form{game, timer, messages, windows};
 
     int bestTotal = 0;
     int rankingWindowsShown = 0;
@@ -268,9 +268,8 @@ TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
     constexpr int Openings = 400;
     constexpr long MaxListGrowthKb = 512;  // an opening that kept 2 kB would pass 800
     const auto openAndClose = [this] {
-        run.FinalScore = 0;
-        windows.showList();
-        Form3* list = findWindow<Form3>();
+        windows.showList(0);
+        RankingWindow* list = findWindow<RankingWindow>();
         ASSERT_NE(list, nullptr);
         // The events of the showing run as they would for a player.
         QApplication::processEvents();

@@ -17,13 +17,14 @@
 #include "support/forms_support.h"
 #include "support/game_rig.h"
 #include "support/widgets.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 #include "ui/qt_services.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -291,10 +292,9 @@ double boldInkRatio(QWidget* control)
 
 class MainWindowTypography : public testing::Test, protected GameRig {
 protected:
-    void open(QuestionFormat format)
+    void open()
     {
-        run.CurrentFormat = format;
-        form = std::make_unique<Form1>(game, run, timer, messages, sideWindows);
+        form = std::make_unique<MainWindow>(game, timer, messages, sideWindows);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -302,6 +302,15 @@ protected:
     QLabel* label(const QString& name) const { return named<QLabel>(*form, name); }
 
     void start() { named<QPushButton>(*form, QStringLiteral("Command1"))->click(); }
+    // A game of `format`: the format item's message (answered at once) starts it.
+    void startIn(QuestionFormat format)
+    {
+        if (format == 0) {
+            start();
+            return;
+        }
+        form->findChild<QAction*>(QStringLiteral("en_%1").arg(format))->trigger();
+    }
 
     void clickAnswer(const QString& caption)
     {
@@ -326,12 +335,12 @@ protected:
     }
 
     FakeSideWindows sideWindows{log};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(MainWindowTypography, AtStart)
 {
-    open(0);
+    open();
     expectCaptionsInside(*form);
     expectRuleExponent();
 }
@@ -347,8 +356,8 @@ TEST_F(MainWindowTypography, QuestionOfEachFormatWithTwentyFourAnswers)
         SCOPED_TRACE(std::to_string(question.format) + ": " + std::to_string(question.first) +
                      ", " + std::to_string(question.second));
         random.addQuestion(question.format, question.first, question.second);
-        open(question.format);
-        start();
+        open();
+        startIn(question.format);
         ASSERT_EQ(shownAnswers(), AnswerSlotCount);
         expectCaptionsInside(*form);
         expectExponentOnItsX(label(QStringLiteral("mondai")), label(QStringLiteral("nijyo")), true);
@@ -359,7 +368,7 @@ TEST_F(MainWindowTypography, QuestionOfEachFormatWithTwentyFourAnswers)
 
 TEST_F(MainWindowTypography, FinishedGameWithTheLongestResultLines)
 {
-    open(0);
+    open();
     for (int i = 0; i < QuestionsPerGame; ++i) {
         random.addQuestion(0, -8, -9);
     }
@@ -384,7 +393,7 @@ TEST_F(MainWindowTypography, FinishedGameWithTheLongestResultLines)
 TEST_F(MainWindowTypography, BoldCaptionsHaveVisiblyMoreInkThanRegular)
 {
     random.addQuestion(0, -8, -9);
-    open(0);
+    open();
     start();
     ASSERT_EQ(label(QStringLiteral("tokuten"))->text(), QStringLiteral("10"));
     for (const char* name :
@@ -412,11 +421,10 @@ TEST(SideWindowTypography, RankingWindowWithWideNamesAndAPlacedResult)
     }
     file.write(records);
     RunValues run;
-    run.FinalScore = 27;
     run.PersonalBest[0] = {27, 19, 8};
     CallLog log;
     FakeMessageBoxes boxes{log};
-    Form3 form(run, boxes, file.path());
+    RankingWindow form(run, RankingView{0, 27, false}, boxes, file.path());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(named<QLabel>(form, "namae_0")->text(), QStringLiteral("ＷＷＷＷＷ"));
@@ -432,7 +440,7 @@ TEST(SideWindowTypography, RankingWindowWithWideNamesAndAPlacedResult)
 
 TEST(SideWindowTypography, HelpWindow)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     form.showHelp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     expectCaptionsInside(form);
@@ -443,7 +451,7 @@ TEST(SideWindowTypography, HelpWindow)
 // Regular captions stay regular: drawn with as much ink as Qt's own label draws them.
 TEST(SideWindowTypography, RegularCaptionsKeepTheirWeight)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     form.showHelp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (const char* name : {"Label3", "Label7"}) {

@@ -5,9 +5,10 @@
 
 namespace qelvo::test {
 
-void FakeSideWindows::showResult(std::function<void()> closed)
+void FakeSideWindows::showResult(const RankingView& view, std::function<void()> closed)
 {
     log_.push_back("showResult");
+    results.push_back(view);
     if (whileResultShown) {
         whileResultShown();
     }

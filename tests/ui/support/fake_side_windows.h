@@ -5,10 +5,11 @@
 
 // Side windows that only record what the main window asked of them.
 
+#include "screens/side_windows.h"
 #include "support/call_log.h"
-#include "ui/side_windows.h"
 
 #include <functional>
+#include <vector>
 
 namespace qelvo::test {
 
@@ -17,12 +18,19 @@ public:
     explicit FakeSideWindows(CallLog& log) : log_(log) {}
 
     void showHelp() override { log_.push_back("showHelp"); }
-    void showList() override { log_.push_back("showList"); }
-    void showResult(std::function<void()> closed) override;
+    void showList(QuestionFormat format) override
+    {
+        log_.push_back("showList");
+        lists.push_back(format);
+    }
+    void showResult(const RankingView& view, std::function<void()> closed) override;
     void closeAll() override { log_.push_back("closeAll"); }
 
     // Runs while the modal result window would be open; then it closes.
     std::function<void()> whileResultShown;
+    // What each opening was for.
+    std::vector<QuestionFormat> lists;
+    std::vector<RankingView> results;
 
 private:
     CallLog& log_;

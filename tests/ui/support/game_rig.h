@@ -22,7 +22,7 @@ struct GameRig {
     CountingBeeper beeper;
     CallLog log;
     FakeMessageBoxes messages{log};
-    QuizGame game{run, random, timer, beeper};
+    QuizGame game{random, timer, beeper};
 };
 
 }  // namespace qelvo::test

@@ -10,7 +10,7 @@
 #include "support/game_rig.h"
 #include "support/pixels.h"
 #include "support/widgets.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/qt_services.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
         const QString wanted = qEnvironmentVariable("QELVO_SCREENSHOT_DIR");
         folder = wanted.isEmpty() ? scratch.path() : wanted;
         ASSERT_TRUE(QDir().mkpath(folder));
-        form = std::make_unique<Form1>(game, run, timer, messages, sideWindows);
+        form = std::make_unique<MainWindow>(game, timer, messages, sideWindows);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -65,7 +65,7 @@ protected:
     QTemporaryDir scratch;
     QString folder;
     FakeSideWindows sideWindows{log};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
@@ -99,7 +99,6 @@ TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
     fireTicks(timer, 11);
     const QImage finished = save(QStringLiteral("main-finished.png"));
     EXPECT_TRUE(looksLike(clientPixel(finished, 300, 80), QColor("#FFFF00"))) << "a result row";
-    EXPECT_EQ(run.FinalScore, 27);
 }
 
 }  // namespace

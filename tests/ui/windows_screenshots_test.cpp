@@ -11,8 +11,8 @@
 #include "support/forms_support.h"
 #include "support/pixels.h"
 #include "support/widgets.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
+#include "ui/help_window.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -60,11 +60,10 @@ TEST_F(Screenshots, RankingWindowWithAResultAtRankThree)
     }
     file.write(records);
     RunValues run;
-    run.FinalScore = 27;
     run.PersonalBest[0] = {19, 8, 0};
     CallLog log;
     FakeMessageBoxes boxes{log};
-    Form3 form(run, boxes, file.path());
+    RankingWindow form(run, RankingView{0, 27, false}, boxes, file.path());
     form.show();
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("やまだ"));
@@ -81,7 +80,7 @@ TEST_F(Screenshots, RankingWindowWithAResultAtRankThree)
 
 TEST_F(Screenshots, HelpWindow)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     form.showHelp();
     const QImage image = form.grab().toImage();
     EXPECT_TRUE(looksLike(image.pixelColor(2, 2), "#0000ff"));

@@ -11,7 +11,7 @@
 #include "support/game_rig.h"
 #include "support/pixels.h"
 #include "support/widgets.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/qt_services.h"
 
 #include <gmock/gmock.h>
@@ -64,7 +64,7 @@ public:
     {
         form.reset();  // one window per game: the old one lets go of the game first
         form =
-            std::make_unique<Form1>(game, run, timer, boxes != nullptr ? *boxes : messages, *side);
+            std::make_unique<MainWindow>(game, timer, boxes != nullptr ? *boxes : messages, *side);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -117,7 +117,7 @@ public:
     }
 
     FakeSideWindows sideWindows{log};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // ---- the window as drawn ----
@@ -519,7 +519,8 @@ TEST_F(Form1Test, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndResta
     sideWindows.whileResultShown = [&] {
         // The board already shows the last row while the result window is open.
         EXPECT_EQ(row(4), "  ｘ   - 8ｘ - 9  =  (x + 1)(x - 9)      ○");
-        EXPECT_EQ(run.FinalScore, 27);
+        ASSERT_EQ(sideWindows.results.size(), 1u);
+        EXPECT_EQ(sideWindows.results[0], (RankingView{0, 27, false}));
     };
     clickAnswer(" 1");
     clickAnswer("-9");
@@ -614,7 +615,7 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
     EXPECT_EQ(messages.shown[0].title, "式の形の変更");
     EXPECT_EQ(messages.shown[0].text,
               "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
-    EXPECT_EQ(run.CurrentFormat, 1);
+    EXPECT_EQ(game.format(), 1);
     EXPECT_EQ(caption("monbang"), "第 1問");
     EXPECT_EQ(caption("tokuten"), "10");
     EXPECT_EQ(caption("mondai"), "  ｘ   + 6ｘ + 9");
@@ -625,7 +626,7 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text,
               "式を (x+a)(x+b) の形で出題します。\rＯＫボタン でスタートです。");
-    EXPECT_EQ(run.CurrentFormat, 0);
+    EXPECT_EQ(game.format(), 0);
     EXPECT_TRUE(control<QAction>("en_0")->isChecked());
     EXPECT_FALSE(control<QAction>("en_1")->isChecked());
     EXPECT_EQ(caption("Command3"), "出題：(x+a)(x+b)");
@@ -635,14 +636,14 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
 TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 {
     random.addQuestion(0, 2, 3);
-    random.addQuestion(1, 4, 5);  // shown while the message is open, in the new format
+    random.addQuestion(0, 4, 5);  // shown while the message is open, in the game's format
     random.addQuestion(1, -2, 7);
     click("Command1");
     const QString firstProblem = caption("mondai");
 
     messages.whileShowing = [&](const ShownMessage&) {
         EXPECT_TRUE(timer.qtTimer().isActive());
-        EXPECT_EQ(run.CurrentFormat, 1);
+        EXPECT_EQ(caption("Command3"), "出題：すべて");
         fireTicks(timer, 11);
         EXPECT_EQ(row(0), firstProblem + Blanks24 + "×");
         EXPECT_EQ(caption("monbang"), "第 2問");
@@ -689,7 +690,7 @@ TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(control<QAction>("en_0")->isChecked());
     EXPECT_FALSE(control<QAction>("en_1")->isChecked());
-    EXPECT_EQ(run.CurrentFormat, 0);
+    EXPECT_EQ(game.format(), 0);
     EXPECT_EQ(caption("tokuten"), " 8");
     EXPECT_TRUE(timer.qtTimer().isActive());
     fireTick(timer);
@@ -704,24 +705,21 @@ TEST_F(Form1Test, ListAndHelpCommandsOpenTheirWindows)
         const char* control;
         bool isMenuItem;
         const char* opened;
-        int finalScoreAfter;
     } cases[] = {
-        {"tokutenyo", false, "showList", 0},
-        {"m1c", true, "showList", 0},
-        {"helpyo", false, "showHelp", 37},
-        {"m5c", true, "showHelp", 37},
+        {"tokutenyo", false, "showList"},
+        {"m1c", true, "showList"},
+        {"helpyo", false, "showHelp"},
+        {"m5c", true, "showHelp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         log.clear();
-        run.FinalScore = 37;
         if (c.isMenuItem) {
             trigger(c.control);
         } else {
             click(c.control);
         }
         EXPECT_THAT(log, ElementsAre(c.opened));
-        EXPECT_EQ(run.FinalScore, c.finalScoreAfter);
     }
 }
 

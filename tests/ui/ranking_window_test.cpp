@@ -9,8 +9,8 @@
 #include "support/forms_support.h"
 #include "support/pixels.h"
 #include "support/widgets.h"
-#include "ui/form3.h"
 #include "ui/message_boxes.h"
+#include "ui/ranking_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -43,17 +43,15 @@ constexpr std::string_view YamadaTaro = "\x82\xe2\x82\xdc\x82\xbe\x82\xbd\x82\xe
 
 class Form3Test : public testing::Test {
 protected:
-    std::unique_ptr<Form3> open(std::int16_t finalScore, QuestionFormat format = 0)
+    std::unique_ptr<RankingWindow> open(std::int16_t finalScore, QuestionFormat format = 0)
     {
-        run.FinalScore = finalScore;
-        run.NotRanked = false;
-        run.CurrentFormat = format;
-        auto form = std::make_unique<Form3>(run, boxes, rankPath);
+        const RankingView view{format, finalScore, finalScore == 0};
+        auto form = std::make_unique<RankingWindow>(run, view, boxes, rankPath);
         form->show();
         return form;
     }
 
-    static QString text(const Form3& form, const QString& name)
+    static QString text(const RankingWindow& form, const QString& name)
     {
         if (const auto* label = form.findChild<QLabel*>(name)) {
             return label->text();
@@ -61,7 +59,7 @@ protected:
         return named<QAbstractButton>(form, name)->text();
     }
 
-    static QStringList column(const Form3& form, const char* base, int count)
+    static QStringList column(const RankingWindow& form, const char* base, int count)
     {
         QStringList texts;
         for (int i = 0; i < count; ++i) {
@@ -70,7 +68,7 @@ protected:
         return texts;
     }
 
-    static QLineEdit* nameBox(const Form3& form) { return named<QLineEdit>(form, "Text1"); }
+    static QLineEdit* nameBox(const RankingWindow& form) { return named<QLineEdit>(form, "Text1"); }
 
     static void compose(QWidget* box, const QString& preedit, const QString& commit = {})
     {
@@ -322,7 +320,6 @@ TEST_F(Form3Test, ResultBelowTheBestFiveShowsNoPromptAndEnterSavesNothing)
     EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "15", "10"}));
     EXPECT_EQ(text(*form, "jikan9"), " 5");
     EXPECT_EQ(text(*form, "jikan1_0"), "5") << "the personal list takes every finished game";
-    EXPECT_TRUE(run.NotRanked);
 
     QTest::keyClick(form.get(), Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
@@ -413,8 +410,7 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     file.write(five);
     QtMessageBoxes realBoxes;
-    run.FinalScore = 0;
-    Form3 form(run, realBoxes, file.path());
+    RankingWindow form(run, RankingView{}, realBoxes, file.path());
     form.show();
     actInModal(
         [] {
@@ -432,27 +428,39 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
     EXPECT_EQ(file.bytes(), five);
 }
 
-TEST_F(Form3Test, CloseControlAndEscapeSaveNothingAndTheNextOpeningWorks)
+// Closing the window is leaving it: a result the player saw placed in its row is stored as the
+// back button stores it, with the name typed so far or none; a list only viewed writes nothing.
+TEST_F(Form3Test, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
 {
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
-    const std::function<void(Form3&)> closings[] = {
-        [](Form3& form) { form.close(); },
-        [](Form3& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+    const std::function<void(RankingWindow&)> closings[] = {
+        [](RankingWindow& form) { form.close(); },
+        [](RankingWindow& form) { QTest::keyClick(&form, Qt::Key_Escape); },
     };
+    const struct {
+        const char* typed;
+        QByteArray stored;
+    } names[] = {{"Kim", rankRecord("Kim", 22)}, {"", rankRecord("", 22)}};
     for (const auto& closeWindow : closings) {
-        file.write(five);
-        run.PersonalBest = {};
-        auto form = open(22);
-        QTest::keyClicks(nameBox(*form), "Kim");
-        closeWindow(*form);
-        EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(file.bytes(), five);
+        for (const auto& name : names) {
+            SCOPED_TRACE(name.typed);
+            file.write(five);
+            run.PersonalBest = {};
+            auto form = open(22);
+            QTest::keyClicks(nameBox(*form), name.typed);
+            closeWindow(*form);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(file.record(3), name.stored);
+            EXPECT_EQ(file.record(5), scoreRecords({15}));
 
-        form = open(0);
-        EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "20", "15", "10"}))
-            << "the unsaved result is gone from the best five";
-        EXPECT_EQ(text(*form, "jikan1_0"), "22") << "but the personal list keeps it";
-        form->close();
+            form = open(0);
+            EXPECT_EQ(column(*form, "jikan", 5), QStringList({"30", "25", "22", "20", "15"}));
+            EXPECT_EQ(text(*form, "jikan1_0"), "22");
+            const QByteArray before = file.bytes();
+            closeWindow(*form);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(file.bytes(), before) << "viewing writes nothing";
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // The help window against its drawn layout, and its back button.
 
 #include "support/pixels.h"
-#include "ui/form2.h"
+#include "ui/help_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -47,7 +47,7 @@ QLabel* label(const QWidget& form, const char* name)
 
 TEST(Form2Layout, WindowCaptionColourAndClientSize)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ミルカド(Qelvo)"));
     EXPECT_EQ(form.palette().color(QPalette::Window).name(), "#0000ff");
     EXPECT_EQ(form.size(), QSize(pixels(6090), pixels(7035)));
@@ -55,7 +55,7 @@ TEST(Form2Layout, WindowCaptionColourAndClientSize)
 
 TEST(Form2Layout, TextLabelsMatchTheirTable)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     for (const HelpControl& row : HelpControls) {
         SCOPED_TRACE(row.name);
         const QLabel* l = label(form, row.name);
@@ -79,7 +79,7 @@ TEST(Form2Layout, TextLabelsMatchTheirTable)
 
 TEST(Form2Layout, TextsAreExactlyTheGameDescription)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     const std::pair<const char*, const char*> texts[] = {
         {"Label2", "　 中学校３年生の「因数分解」を楽しくマスターするゲーム感覚の学習ソフトです。"},
         {"Label3",
@@ -106,7 +106,7 @@ TEST(Form2Layout, TextsAreExactlyTheGameDescription)
 
 TEST(Form2Layout, ExponentLabelSitsAboveTheExampleText)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     const QLabel* exponent = label(form, "Label7");
     ASSERT_NE(exponent, nullptr);
     // Its top as drawn; its left just after the example's "ｘ" in the face drawn, which
@@ -121,7 +121,7 @@ TEST(Form2Layout, ExponentLabelSitsAboveTheExampleText)
 
 TEST(Form2Layout, BackButton)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     const auto* back = form.findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), QStringLiteral("戻る"));
@@ -131,7 +131,7 @@ TEST(Form2Layout, BackButton)
 
 TEST(Form2Window, OpensAtItsStoredPlace)
 {
-    Form2 form(nullptr);
+    HelpWindow form(nullptr);
     form.showHelp();
     EXPECT_EQ(form.pos(), QPoint(pixels(3735), pixels(1065)));
 }
@@ -140,7 +140,7 @@ TEST(Form2Window, BackRaisesTheMainWindowAndHidesHelpWhichReopensWhereItWas)
 {
     QWidget mainWindow;
     mainWindow.show();
-    Form2 form(&mainWindow);
+    HelpWindow form(&mainWindow);
     form.showHelp();
     form.move(40, 30);  // the player moved it
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);

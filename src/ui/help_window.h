@@ -6,19 +6,20 @@
 // The help window: four fixed texts about the game and a back button to the main window.
 // It is created once and then only shown and hidden, so it reopens where it was left.
 
+#include "screens/help_screen.h"
+#include "ui/screen_view.h"
+
 #include <QDialog>
 #include <QPointer>
 
-class QPushButton;
-
 namespace qelvo {
 
-class Form2 : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 
 public:
     // `mainWindow` is brought to the front by the back button; it may be null.
-    explicit Form2(QWidget* mainWindow);
+    explicit HelpWindow(QWidget* mainWindow);
 
     // Shows the window, or brings it to the front when it is already shown.
     void showHelp();
@@ -27,7 +28,8 @@ private:
     void backToMainWindow();
 
     QPointer<QWidget> mainWindow_;
-    QPushButton* command1_ = nullptr;
+    HelpScreen screen_;
+    ScreenView view_;
     bool placed_ = false;
 };
 

@@ -8,8 +8,8 @@
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/widgets.h"
-#include "ui/form3.h"
 #include "ui/message_boxes.h"
+#include "ui/ranking_window.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -41,7 +41,6 @@ protected:
     {
         ASSERT_TRUE(userData.isValid());
         file.write(scoreRecords({30, 20, 10, 0, 0}));
-        run.FinalScore = 25;
     }
 
     std::filesystem::path userFile() const
@@ -55,7 +54,8 @@ protected:
     void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback,
                                   const std::function<void()>& answer = {})
     {
-        Form3 form(run, answering, RankFilePlace(file.path(), fallback));
+        RankingWindow form(run, RankingView{0, 25, false}, answering,
+                           RankFilePlace(file.path(), fallback));
         form.show();
         auto* nameBox = named<QLineEdit>(form, QStringLiteral("Text1"));
         ASSERT_TRUE(nameBox->isVisible());

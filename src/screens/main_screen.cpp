@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "screens/main_screen.h"
+
+#include "screens/main_table.h"
+#include "screens/spoken_text.h"
+#include "shared/texts.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+namespace qelvo {
+
+namespace {
+
+constexpr std::string_view FormatCaptionPrefix = "出題：";
+constexpr const char* FormatMessageTitle = "式の形の変更";
+constexpr const char* RestartTitle = "再スタート";
+constexpr const char* RestartText = "再スタートは，\r「スタート」ボタンをクリック!!";
+constexpr const char* ChosenDescription = "選択中";
+
+std::string formatMessage(QuestionFormat format)
+{
+    return "式を " + std::string(formatName(format)) +
+           " の形で出題します。\rＯＫボタン でスタートです。";
+}
+
+// The index of an array element named "<prefix><index>", or nothing.
+std::optional<int> indexAfter(std::string_view element, std::string_view prefix)
+{
+    if (!element.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = element.substr(prefix.size());
+    int index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+void showSquared(ElementState& state, bool shown)
+{
+    if (shown) {
+        state.exponentAfter = ProblemExponentAfter;
+        state.spoken = spokenWithSquare(state.caption, ProblemExponentAfter);
+    }
+}
+
+}  // namespace
+
+MainScreen::MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWindows,
+                       std::function<void()> closeWindow, std::function<void()> changed)
+    : game_(game),
+      messages_(messages),
+      sideWindows_(sideWindows),
+      closeWindow_(std::move(closeWindow)),
+      changed_(std::move(changed)),
+      elements_(elements(mainWindowTable())),
+      menuItems_(menuElementNames(mainWindowTable()))
+{
+    game_.setGameEndedHandler([this](const GameEnded& ended) { gameEnded(ended); });
+    game_.initialize();
+}
+
+MainScreen::~MainScreen()
+{
+    // The game outlives the screen in tests; it must not call back into a destroyed one.
+    game_.setGameEndedHandler({});
+    game_.stopCountdown();
+}
+
+void MainScreen::click(std::string_view element)
+{
+    if (closed_) {
+        return;
+    }
+    if (element == "Command1" || element == "m1a") {
+        startGame();
+    } else if (const std::optional<int> answer = indexAfter(element, "kotae_")) {
+        game_.answerClicked(*answer);
+    } else if (element == "Command3") {
+        changeFormatByButton();
+    } else if (const std::optional<int> format = indexAfter(element, "en_")) {
+        if (*format >= 0 && *format < UsedFormatCount) {
+            changeFormatByMenu(static_cast<QuestionFormat>(*format));
+        }
+    } else if (element == "tokutenyo" || element == "m1c") {
+        sideWindows_.showList(chosen_);
+    } else if (element == "helpyo" || element == "m5c") {
+        sideWindows_.showHelp();
+    } else if (element == "Command5" || element == "m1d") {
+        if (closeWindow_) {
+            closeWindow_();
+        }
+    }
+}
+
+void MainScreen::tick()
+{
+    if (!closed_) {
+        game_.tick();
+    }
+}
+
+void MainScreen::closed()
+{
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    game_.stopCountdown();
+    sideWindows_.closeAll();
+}
+
+void MainScreen::startGame()
+{
+    game_.start(chosen_);
+}
+
+// The button stops the countdown before its message; the menu below does not.
+void MainScreen::changeFormatByButton()
+{
+    game_.stopCountdown();
+    changeFormat(chosen_ == 0 ? 1 : 0);
+}
+
+// A running game keeps counting down while the message is open, and may even end; the same
+// format changes nothing and the game goes on.
+void MainScreen::changeFormatByMenu(QuestionFormat format)
+{
+    if (format != chosen_) {
+        changeFormat(format);
+    }
+}
+
+void MainScreen::changeFormat(QuestionFormat format)
+{
+    chosen_ = format;
+    notifyChanged();
+    inform(FormatMessageTitle, formatMessage(format), [this] {
+        startGame();
+        notifyChanged();
+    });
+}
+
+// Called from inside the game's click or tick handling: the board shows the last row before
+// the result window opens. The result belongs to the format the game was started in, even when
+// the menu chose another while the game ran.
+void MainScreen::gameEnded(const GameEnded& ended)
+{
+    notifyChanged();
+    const RankingView view{ended.format, ended.finalScore, false};
+    sideWindows_.showResult(view, [this, byAnswer = ended.byAnswer] {
+        if (byAnswer && !closed_) {
+            inform(RestartTitle, RestartText);
+        }
+    });
+}
+
+// An answer that arrives after the window closed no longer applies.
+void MainScreen::inform(const char* title, std::string text, std::function<void()> then)
+{
+    messages_.show({Message::Kind::Inform, title, std::move(text)},
+                   [this, then = std::move(then)](bool) {
+                       if (then && !closed_) {
+                           then();
+                       }
+                   });
+}
+
+void MainScreen::notifyChanged() const
+{
+    if (changed_) {
+        changed_();
+    }
+}
+
+ScreenState MainScreen::state() const
+{
+    ScreenState screen;
+    screen.elements.reserve(elements_.size() + menuItems_.size());
+    for (const Element& element : elements_) {
+        screen.elements.push_back(stateOf(element));
+    }
+    for (const std::string& item : menuItems_) {
+        ElementState menu{.name = item};
+        if (const std::optional<int> format = indexAfter(item, "en_")) {
+            menu.checked = *format == chosen_;
+        }
+        screen.elements.push_back(std::move(menu));
+    }
+    return screen;
+}
+
+ElementState MainScreen::stateOf(const Element& element) const
+{
+    const DisplayState& shown = game_.display();
+    ElementState state = drawnState(element);
+    const auto at = static_cast<std::size_t>(element.index);
+    const ControlRow* row = element.row;
+    if (row == &main_table::Sikiyo) {
+        state.caption = shown.rows[at].text;
+        showSquared(state, shown.rows[at].exponentShown);
+    } else if (row == &main_table::Nijyo2) {
+        state.shown = shown.rows[at].exponentShown;
+    } else if (row == &main_table::Tokuten) {
+        state.caption = shown.countdownText;
+    } else if (row == &main_table::Monbang) {
+        state.caption = shown.questionNumberText;
+    } else if (row == &main_table::Mondai) {
+        state.caption = shown.problemText;
+        showSquared(state, shown.problemExponentShown);
+    } else if (row == &main_table::Nijyo) {
+        state.shown = shown.problemExponentShown;
+    } else if (row == &main_table::Tokutenyo) {
+        state.caption = shown.totalText;
+    } else if (row == &main_table::Command3) {
+        state.caption = std::string(FormatCaptionPrefix) + std::string(formatName(chosen_));
+    } else if (row == &main_table::Kotae) {
+        const AnswerSlot& slot = shown.slots[at];
+        state.caption = slot.caption;
+        state.shown = slot.visible;
+        state.underline = slot.underlined;
+        state.description = slot.underlined ? ChosenDescription : "";
+    }
+    return state;
+}
+
+}  // namespace qelvo

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The main window's rules: it forwards clicks, menu picks and timer ticks to the game, switches
+// the question format, opens the side windows, and turns the game's display state into what
+// each element shows.
+
+#include "game/quiz_game.h"
+#include "screens/element_state.h"
+#include "screens/messages.h"
+#include "screens/side_windows.h"
+#include "screens/window_table.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qelvo {
+
+class MainScreen {
+public:
+    // `closeWindow` ends the program as the window's own close control does; `changed` tells
+    // the front end to show the state again when it changed outside an event it forwarded (a
+    // message answered, the board before the result window).
+    MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWindows,
+               std::function<void()> closeWindow, std::function<void()> changed = {});
+    ~MainScreen();
+    MainScreen(const MainScreen&) = delete;
+    MainScreen& operator=(const MainScreen&) = delete;
+
+    // A click of a button or a pick of a menu item, by element name.
+    void click(std::string_view element);
+    void tick();
+    // The window closes: the countdown stops, the side windows close, no answer applies.
+    void closed();
+
+    ScreenState state() const;
+    // The format chosen in the menu, which the next game is started in.
+    QuestionFormat chosenFormat() const { return chosen_; }
+
+private:
+    void startGame();
+    void changeFormatByButton();
+    void changeFormatByMenu(QuestionFormat format);
+    void changeFormat(QuestionFormat format);
+    void gameEnded(const GameEnded& ended);
+    void inform(const char* title, std::string text, std::function<void()> then = {});
+    void notifyChanged() const;
+    ElementState stateOf(const Element& element) const;
+
+    QuizGame& game_;
+    Messages& messages_;
+    SideWindows& sideWindows_;
+    std::function<void()> closeWindow_;
+    std::function<void()> changed_;
+    std::vector<Element> elements_;
+    std::vector<std::string> menuItems_;
+    QuestionFormat chosen_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace qelvo

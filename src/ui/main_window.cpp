@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/main_window.h"
+
+#include "screens/main_table.h"
+#include "ui/control_table.h"
+#include "ui/layout.h"
+#include "ui/qt_services.h"
+#include "ui/text_fit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace qelvo {
+
+namespace {
+
+using namespace main_table;
+
+void addMenus(QMenuBar* bar, const WindowTable& table)
+{
+    for (const MenuRow& row : table.menus) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(row.caption));
+        menu->setObjectName(QString::fromUtf8(row.name));
+        for (const MenuItemRow& item : row.items) {
+            QAction* action = item.separator ? menu->addSeparator()
+                                             : menu->addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QString::fromUtf8(item.name));
+            action->setCheckable(item.checkable);
+        }
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QuizGame& game, TickingTimer& timer, MessageBoxes& messages,
+                       SideWindows& sideWindows, QWidget* parent)
+    : QMainWindow(parent), timer_(timer), messages_(messages, this)
+{
+    const WindowTable& table = mainWindowTable();
+    setObjectName(QString::fromUtf8(table.name));
+    setWindowTitle(QString::fromUtf8(table.caption));
+
+    // The client area carries the window's face and colour; the menu bar keeps the desktop's.
+    auto* client = new QWidget(this);
+    client->setFixedSize(px(table.clientWidth), px(table.clientHeight));
+    client->setFont(uiFont(table.points));
+    setColours(client, QColor::fromRgb(table.back));
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    buildControls(client);
+    addMenus(menuBar(), table);
+    view_.bindAll(this, table);
+    view_.orderTabs(table);
+
+    screen_ = std::make_unique<MainScreen>(
+        game, messages_, sideWindows, [this] { close(); }, [this] { render(); });
+    view_.forwardClicks(this, [this](const std::string& element) {
+        screen_->click(element);
+        render();
+    });
+    timer_.setTickHandler([this] {
+        screen_->tick();
+        render();
+    });
+    render();
+
+    adjustSize();
+    placeOnPrimaryScreen(this, table.storedLeft, table.storedTop);
+}
+
+MainWindow::~MainWindow()
+{
+    timer_.setTickHandler({});
+    screen_.reset();
+}
+
+void MainWindow::buildControls(QWidget* client)
+{
+    resultRows_ = addArray<CaptionLabel, QuestionsPerGame>(client, Sikiyo);
+    addArray<QLabel, QuestionsPerGame>(client, Bango);
+    rowExponents_ = addArray<CaptionLabel, QuestionsPerGame>(client, Nijyo2);
+    countdown_ = add<CaptionLabel>(client, Tokuten);
+    rule_ = add<CaptionLabel>(client, Label1);
+    ruleExponent_ = add<CaptionLabel>(client, Label2);
+    questionNumber_ = add<CaptionLabel>(client, Monbang);
+    problem_ = add<CaptionLabel>(client, Mondai);
+    problemExponent_ = add<CaptionLabel>(client, Nijyo);
+    answerFrame_ = add<QGroupBox>(client, Frame1);
+    startButton_ = add<QPushButton>(client, Command1);
+    total_ = add<QPushButton>(client, Tokutenyo);
+    formatButton_ = add<QPushButton>(client, Command3);
+    helpButton_ = add<QPushButton>(client, Helpyo);
+    quitButton_ = add<QPushButton>(client, Command5);
+    answers_ = addArray<QPushButton, AnswerSlotCount>(answerFrame_, Kotae);
+    // The exponents are drawn above everything they overlap, just after the x they belong to.
+    for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
+        rowExponents_[i]->raise();
+        resultRows_[i]->setExponent(rowExponents_[i]);
+    }
+    ruleExponent_->raise();
+    rule_->setExponent(ruleExponent_);
+    problemExponent_->raise();
+    problem_->setExponent(problemExponent_);
+}
+
+void MainWindow::render()
+{
+    view_.show(screen_->state());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    screen_->closed();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace qelvo

@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/ranking_window.h"
+
+#include "screens/ranking_table.h"
+#include "ui/control_table.h"
+#include "ui/layout.h"
+#include "ui/message_boxes.h"
+#include "ui/name_box.h"
+#include "ui/qt_services.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qelvo {
+
+using namespace ranking_table;
+
+RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBoxes& boxes,
+                             const std::optional<RankFilePlace>& rankFile, QWidget* parent)
+    : QDialog(parent), messages_(boxes, this)
+{
+    const WindowTable& table = rankingWindowTable();
+    setObjectName(QString::fromUtf8(table.name));
+    setWindowTitle(QString::fromUtf8(table.caption));
+    setFont(uiFont(table.points));
+    setWindowColour(this, QColor::fromRgb(table.back));
+    setFixedSize(px(table.clientWidth), px(table.clientHeight));
+    buildControls();
+    view_.bindAll(this, table);
+    view_.orderTabs(table);
+
+    screen_ =
+        std::make_unique<RankingScreen>(run, view, rankFile, messages_, [this] { done(Accepted); });
+    // The window may be gone once the screen has closed it: what a box answered inside the click
+    // can have let its deletion run.
+    view_.forwardClicks(this, [this](const std::string& element) {
+        const QPointer<RankingWindow> alive(this);
+        screen_->click(element);
+        if (alive) {
+            render();
+        }
+    });
+    connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        screen_->textChanged("Text1", text.toStdString());
+        render();
+    });
+    nameBox_->onComposing = [this](const QString& text) {
+        screen_->composing("Text1", text.toStdString());
+        render();
+    };
+    // A character the name field cannot hold is left out with the bell, so the player hears why.
+    nameBox_->onRefused = [] { programBell().beep(); };
+    render();
+    placeOnPrimaryScreen(this, table.storedLeft, table.storedTop);
+}
+
+RankingWindow::~RankingWindow() = default;
+
+// Built in the order of the table's elements, row by row.
+void RankingWindow::buildControls()
+{
+    add<QLabel>(this, Label1);
+    QLabel* formatTitle = add<QLabel>(this, Label4);
+    add<QLabel>(this, Enz0);
+    for (int row = 0; row < BestFiveSize; ++row) {
+        const auto at = static_cast<std::size_t>(row);
+        ranks_[at] = addElement<QLabel>(this, Jyun, row);
+        names_[at] = addElement<QLabel>(this, Namae, row);
+        scores_[at] = addElement<QLabel>(this, Jikan, row);
+    }
+    add<QFrame>(this, Line2);
+    add<QFrame>(this, Line1);
+    add<QLabel>(this, Label3);
+    for (int place = 0; place < PersonalBestPlaces; ++place) {
+        const auto at = static_cast<std::size_t>(place);
+        personalPlaces_[at] = addElement<QLabel>(this, Jyun1, place);
+        personalScores_[at] = addElement<QLabel>(this, Jikan1, place);
+    }
+    add<QLabel>(this, Label2);
+    add<QLabel>(this, Jikan9);
+    add<QFrame>(this, Line3);
+    add<QLabel>(this, Label6);
+    nameBox_ = addTextBox<NameBox>(this, Text1);
+    backButton_ = add<QPushButton>(this, Command1);
+    // Enter in the name box presses the back button, which stores the name.
+    backButton_->setDefault(true);
+    // Made last so that the keys reach it last, but read beside the list's title.
+    clearButton_ = add<QPushButton>(this, Command2);
+    clearButton_->stackUnder(formatTitle);
+}
+
+void RankingWindow::render()
+{
+    view_.show(screen_->state());
+}
+
+void RankingWindow::reject()
+{
+    if (screen_->isOpen()) {
+        screen_->closed();
+        render();
+    }
+}
+
+void RankingWindow::discard()
+{
+    screen_->discard();
+    done(Rejected);
+}
+
+void RankingWindow::done(int result)
+{
+    QDialog::done(result);
+    // An open question goes with its window, after the window has closed, so that its answer
+    // finds the window closed.
+    for (QDialog* question : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (question->isVisible()) {
+            question->reject();
+        }
+    }
+}
+
+}  // namespace qelvo

@@ -1,0 +1,393 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "fakes/game_services.h"
+#include "screens/help_table.h"
+#include "screens/main_screen.h"
+#include "screens/main_table.h"
+#include "screens/ranking_screen.h"
+#include "screens/spoken_text.h"
+#include "screens/window_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qelvo {
+namespace {
+
+// Questions answered at once, side windows that record, in memory.
+class RecordingMessages : public Messages {
+public:
+    void show(const Message& message, Answered answered) override
+    {
+        shown.push_back(message);
+        if (whileShowing) {
+            whileShowing();
+        }
+        if (answerAtOnce) {
+            answered(confirm);
+        } else {
+            pending = std::move(answered);
+        }
+    }
+    std::vector<Message> shown;
+    std::function<void()> whileShowing;
+    bool answerAtOnce = true;
+    bool confirm = true;
+    Answered pending;
+};
+
+class RecordingSideWindows : public SideWindows {
+public:
+    void showHelp() override { ++helps; }
+    void showList(QuestionFormat format) override { lists.push_back(format); }
+    void showResult(const RankingView& view, std::function<void()> closed) override
+    {
+        results.push_back(view);
+        closed();
+    }
+    void closeAll() override { ++closedAll; }
+    int helps = 0;
+    int closedAll = 0;
+    std::vector<QuestionFormat> lists;
+    std::vector<RankingView> results;
+};
+
+std::string caption(const ScreenState& state, const std::string& name)
+{
+    const ElementState* element = find(state, name);
+    return element != nullptr ? element->caption : "<none " + name + ">";
+}
+
+TEST(WindowTables, ElementsHaveResolvedNamesAndBoxes)
+{
+    const std::vector<Element> main = elements(mainWindowTable());
+    ASSERT_EQ(main.size(), 5u * 3 + 12 + AnswerSlotCount);
+    const auto at = [&](const std::string& name) {
+        for (const Element& element : main) {
+            if (element.name == name) {
+                return element.box;
+            }
+        }
+        return TwipsBox{-1, -1, -1, -1};
+    };
+    EXPECT_EQ(at("sikiyo_4"), (TwipsBox{480, 120 + 4 * 360, 6495, 375}));
+    EXPECT_EQ(at("kotae_0"), (TwipsBox{360, 600, 1095, 375}));
+    EXPECT_EQ(at("kotae_13"), (TwipsBox{4440, 600, 1095, 375})) << "second block, second column";
+    EXPECT_EQ(at("kotae_23"), (TwipsBox{4440, 600 + 5 * 480, 1095, 375}));
+    EXPECT_EQ(at("Command1"), (TwipsBox{120, 4560, 1935, 735}));
+
+    const std::vector<Element> ranking = elements(rankingWindowTable());
+    std::vector<std::string> names;
+    for (std::size_t i = 3; i < 9; ++i) {
+        names.push_back(ranking[i].name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"jyun_0", "namae_0", "jikan_0", "jyun_1", "namae_1",
+                                               "jikan_1"}))
+        << "a place's rank, name and score are read together";
+    EXPECT_EQ(tabOrder(rankingWindowTable()),
+              (std::vector<std::string>{"Text1", "Command1", "Command2"}));
+    const std::vector<std::string> mainTabs = tabOrder(mainWindowTable());
+    EXPECT_EQ(mainTabs.front(), "Command1");
+    EXPECT_EQ(mainTabs[1], "kotae_0");
+    EXPECT_EQ(mainTabs[AnswerSlotCount + 1], "tokutenyo");
+}
+
+// A fixed caption's exponent follows the character its row names, which is an x.
+TEST(WindowTables, FixedExponentsFollowAnX)
+{
+    for (const WindowTable* table : {&mainWindowTable(), &helpWindowTable()}) {
+        for (const ControlRow* row : table->controls) {
+            if (row->exponentAfter < 0) {
+                continue;
+            }
+            SCOPED_TRACE(row->name);
+            const std::string spoken = spokenWithSquare(row->caption, row->exponentAfter);
+            const bool afterX =
+                spoken.find("x²") != std::string::npos || spoken.find("ｘ²") != std::string::npos;
+            EXPECT_TRUE(afterX) << spoken;
+        }
+    }
+}
+
+TEST(WindowTables, RowsThatCannotBeHonouredAreRefused)
+{
+    EXPECT_FALSE(isHonoured({.name = "a", .text = 0xFF0000}));
+    EXPECT_FALSE(isHonoured({.name = "b", .bold = true}));
+    EXPECT_FALSE(isHonoured({.name = "c", .italic = true}));
+    EXPECT_FALSE(isHonoured({.name = "d", .exponentAfter = 2}));
+    EXPECT_FALSE(isHonoured({.name = "e", .count = 3}));
+    EXPECT_TRUE(isHonoured({.name = "f", .points = 12, .bold = true, .back = 0, .text = 0}));
+}
+
+TEST(SpokenText, SquareAfterItsCharacterAndBlanksReadAsOne)
+{
+    EXPECT_EQ(spokenWithSquare("  ｘ   + 5ｘ + 6", ProblemExponentAfter), "ｘ² + 5ｘ + 6");
+    EXPECT_EQ(spokenWithSquare("　 a  ｘ", 5), "a ｘ²");
+}
+
+class MainScreenTest : public testing::Test {
+protected:
+    ScreenState state() const { return screen.state(); }
+    void script(QuestionFormat format, int a, int b) { random.addQuestion(format, a, b); }
+
+    test::ScriptedRandom random;
+    test::FakeTimer timer;
+    test::CountingBeeper beeper;
+    QuizGame game{random, timer, beeper};
+    RecordingMessages messages;
+    RecordingSideWindows sides;
+    int closeRequests = 0;
+    MainScreen screen{game, messages, sides, [this] { ++closeRequests; }};
+};
+
+TEST_F(MainScreenTest, OpensIdleWithTheDrawnCaptions)
+{
+    const ScreenState s = state();
+    EXPECT_EQ(caption(s, "tokuten"), "点");
+    EXPECT_EQ(caption(s, "mondai"), "問題の表示欄！");
+    EXPECT_EQ(caption(s, "Command3"), "出題：(x+a)(x+b)");
+    EXPECT_FALSE(find(s, "kotae_0")->shown);
+    EXPECT_FALSE(find(s, "nijyo")->shown);
+    EXPECT_TRUE(find(s, "en_0")->checked);
+    EXPECT_FALSE(find(s, "en_1")->checked);
+    EXPECT_EQ(find(s, "Label1")->exponentAfter, 2);
+    EXPECT_EQ(find(s, "Label1")->spoken, "x²+(a+b)x+ab=(x+a)(x+b)");
+    EXPECT_EQ(find(s, "tokuten")->description, "この問題の点数");
+}
+
+TEST_F(MainScreenTest, QuestionShowsItsProblemWithTheSquareAndTheChosenAnswer)
+{
+    script(0, 2, 3);
+    screen.click("Command1");
+    screen.click("kotae_0");
+    const ScreenState s = state();
+    EXPECT_EQ(caption(s, "mondai"), "  ｘ   + 5ｘ + 6");
+    EXPECT_EQ(find(s, "mondai")->exponentAfter, ProblemExponentAfter);
+    EXPECT_EQ(find(s, "mondai")->spoken, "ｘ² + 5ｘ + 6");
+    EXPECT_TRUE(find(s, "nijyo")->shown);
+    EXPECT_TRUE(find(s, "kotae_0")->underline);
+    EXPECT_EQ(find(s, "kotae_0")->description, "選択中");
+    EXPECT_EQ(caption(s, "monbang"), "第 1問");
+}
+
+TEST_F(MainScreenTest, FormatChangesByButtonAndMenu)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> clicks;
+        std::size_t messages;
+        QuestionFormat chosen;
+    } cases[] = {
+        {"button toggles", {"Command3"}, 1, 1},
+        {"button twice returns", {"Command3", "Command3"}, 2, 0},
+        {"menu picks", {"en_1"}, 1, 1},
+        {"the checked item does nothing", {"en_0"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages boxes;
+        RecordingSideWindows windows;
+        test::ScriptedRandom draws;
+        QuizGame quiz{draws, timer, beeper};
+        MainScreen main{quiz, boxes, windows, {}};
+        for (int i = 0; i < 3; ++i) {
+            draws.addQuestion(0, 2, 3);
+            draws.addQuestion(1, 2, 3);
+        }
+        for (const char* element : c.clicks) {
+            main.click(element);
+        }
+        EXPECT_EQ(boxes.shown.size(), c.messages);
+        EXPECT_EQ(main.chosenFormat(), c.chosen);
+        const ScreenState s = main.state();
+        EXPECT_EQ(find(s, "en_1")->checked, c.chosen == 1);
+        if (c.messages > 0) {
+            EXPECT_EQ(boxes.shown.back().title, "式の形の変更");
+            EXPECT_EQ(quiz.format(), c.chosen) << "the game starts after OK";
+            EXPECT_EQ(caption(s, "monbang"), "第 1問");
+        } else {
+            EXPECT_EQ(caption(s, "monbang"), "番  号") << "no game started";
+        }
+    }
+}
+
+TEST_F(MainScreenTest, ButtonStopsTheCountdownBeforeItsMessageAndTheMenuDoesNot)
+{
+    // Each game's draws in the format it is started in.
+    for (const int format : {0, 1, 0, 0, 1, 0}) {
+        script(static_cast<QuestionFormat>(format), 2, 3);
+    }
+    for (const char* element : {"Command3", "en_1"}) {
+        SCOPED_TRACE(element);
+        screen.click("Command1");
+        bool runningUnderMessage = false;
+        messages.whileShowing = [&] { runningUnderMessage = game.display().timerRunning; };
+        screen.click(element);
+        EXPECT_EQ(runningUnderMessage, std::string(element) == "en_1");
+        messages.whileShowing = nullptr;
+        screen.click("en_0");  // back to format 0 for the next case
+    }
+}
+
+TEST_F(MainScreenTest, EndedGameShowsItsResultInItsFormatAndTheRestartMessageAfterAnAnswer)
+{
+    for (int i = 0; i < QuestionsPerGame; ++i) {
+        script(0, 2, 3);
+    }
+    screen.click("Command1");
+    for (int i = 0; i < QuestionsPerGame; ++i) {
+        // The values 2 and 3 are the first answer and the one after -2, -3 in the list.
+        for (int slot = 0; slot < AnswerSlotCount; ++slot) {
+            const AnswerSlot& answer = game.display().slots[static_cast<std::size_t>(slot)];
+            if (answer.visible && (answer.value == 2 || answer.value == 3)) {
+                screen.click("kotae_" + std::to_string(slot));
+            }
+        }
+    }
+    ASSERT_EQ(sides.results.size(), 1u);
+    EXPECT_EQ(sides.results[0], (RankingView{0, 50, false}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "再スタート");
+    EXPECT_EQ(messages.shown[0].text, "再スタートは，\r「スタート」ボタンをクリック!!");
+}
+
+TEST_F(MainScreenTest, ListHelpAndQuit)
+{
+    script(1, 2, 3);
+    screen.click("Command3");
+    screen.click("tokutenyo");
+    screen.click("m5c");
+    screen.click("m1d");
+    EXPECT_EQ(sides.lists, std::vector<QuestionFormat>{1}) << "the list of the chosen format";
+    EXPECT_EQ(sides.helps, 1);
+    EXPECT_EQ(closeRequests, 1);
+    screen.closed();
+    EXPECT_EQ(sides.closedAll, 1);
+    EXPECT_FALSE(game.display().timerRunning);
+}
+
+// ---- the ranking screen ----
+
+class RankingScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("qelvo-screens-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        path = folder / "86725.rnk";
+        std::ofstream(path, std::ios::binary) << records({30, 25, 20, 15, 10});
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::string records(const std::vector<int>& scores)
+    {
+        std::string bytes;
+        for (int score : scores) {
+            bytes += std::string(10, ' ');
+            bytes += static_cast<char>(score);
+            bytes += '\0';
+        }
+        return bytes;
+    }
+    std::string bytes() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::unique_ptr<RankingScreen> open(const RankingView& view)
+    {
+        return std::make_unique<RankingScreen>(run, view, RankFilePlace(path), messages,
+                                               [this] { ++closes; });
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path path;
+    RunValues run;
+    RecordingMessages messages;
+    int closes = 0;
+};
+
+TEST_F(RankingScreenTest, PlacedResultPromptsAndTheNameFollowsItsRow)
+{
+    auto screen = open({0, 22, false});
+    ScreenState s = screen->state();
+    EXPECT_EQ(caption(s, "namae_2"), "ここです！");
+    EXPECT_EQ(caption(s, "Label6"), " 3番です。名前を入力して下さい。");
+    EXPECT_TRUE(find(s, "Text1")->shown);
+    EXPECT_EQ(s.focus, "Text1");
+    EXPECT_EQ(caption(s, "jikan9"), " 22");
+    EXPECT_EQ(caption(s, "jyun_0"), " 1");
+    EXPECT_EQ(caption(s, "jyun1_0"), "1");
+    EXPECT_EQ(caption(s, "jyun1_1"), " 2");
+    EXPECT_EQ(caption(s, "jikan_2"), "22");
+    screen->composing("Text1", "やま");
+    EXPECT_EQ(caption(screen->state(), "namae_2"), "やま");
+    screen->textChanged("Text1", "Kim");
+    EXPECT_EQ(caption(screen->state(), "namae_2"), "Kim");
+}
+
+// Closing the window (its close control or Esc) stores a placed result as the back button and
+// Enter do; a list only viewed writes nothing however it is left.
+TEST_F(RankingScreenTest, EveryWayOfLeavingStoresAPlacedResult)
+{
+    const std::string before = bytes();
+    const struct {
+        const char* what;
+        RankingView view;
+        std::function<void(RankingScreen&)> leave;
+        bool stored;
+    } cases[] = {
+        {"back", {0, 22, false}, [](RankingScreen& s) { s.click("Command1"); }, true},
+        {"enter", {0, 22, false}, [](RankingScreen& s) { s.enter("Text1"); }, true},
+        {"close control", {0, 22, false}, [](RankingScreen& s) { s.closed(); }, true},
+        {"viewing, closed", {0, 0, true}, [](RankingScreen& s) { s.closed(); }, false},
+        {"program end", {0, 22, false}, [](RankingScreen& s) { s.discard(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << before;
+        closes = 0;
+        auto screen = open(c.view);
+        screen->textChanged("Text1", "Kim");
+        c.leave(*screen);
+        EXPECT_FALSE(screen->isOpen());
+        const std::string after = bytes();
+        if (c.stored) {
+            EXPECT_EQ(after.substr(24, 3), "Kim");
+            EXPECT_EQ(after.substr(34, 1), std::string(1, char{22}));
+            EXPECT_EQ(closes, 1);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+TEST_F(RankingScreenTest, ClearAsksFirstAndAnAnswerAfterClosingActsOnNothing)
+{
+    messages.answerAtOnce = false;
+    auto screen = open({0, 0, true});
+    screen->click("Command2");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Message::Kind::Confirm);
+    EXPECT_EQ(messages.shown[0].text, "成績一覧の名前と時間を消去しますか？");
+    screen->discard();
+    messages.pending(true);
+    EXPECT_EQ(bytes(), records({30, 25, 20, 15, 10}));
+
+    auto again = open({0, 0, true});
+    again->click("Command2");
+    messages.pending(true);
+    EXPECT_EQ(bytes().substr(0, 12), std::string(10, ' ') + std::string(2, '\0'));
+    EXPECT_FALSE(again->isOpen());
+}
+
+}  // namespace
+}  // namespace qelvo
