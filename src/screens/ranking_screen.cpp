@@ -12,9 +12,6 @@ namespace qelvo {
 
 namespace {
 
-constexpr const char* SaveFailedTitle = "成績一覧";
-constexpr const char* SaveFailedText =
-    "成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。";
 constexpr const char* ClearTitle = "確認";
 constexpr const char* ClearText = "成績一覧の名前と時間を消去しますか？";
 
@@ -118,9 +115,11 @@ void RankingScreen::showRowName(std::string_view text)
 
 void RankingScreen::back()
 {
-    if (placement_.back(typedName_) == SaveOutcome::Failed) {
+    // A result that did not reach the shared list is told once, in plain words.
+    const std::string_view told = saveOutcomeText(placement_.back(typedName_));
+    if (!told.empty()) {
         waiting_ = true;
-        messages_.show({Message::Kind::Inform, SaveFailedTitle, SaveFailedText},
+        messages_.show({Message::Kind::Inform, std::string(RankingMessageTitle), std::string(told)},
                        [this](bool) { finish(); });
         return;
     }

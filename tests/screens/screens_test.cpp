@@ -273,6 +273,8 @@ TEST_F(MainScreenTest, ListHelpAndQuit)
 
 // ---- the ranking screen ----
 
+// The ranking screen reads and saves a ranking file on disk, which the node build has not.
+#ifndef __EMSCRIPTEN__
 class RankingScreenTest : public testing::Test {
 protected:
     void SetUp() override
@@ -388,6 +390,7 @@ TEST_F(RankingScreenTest, ClearAsksFirstAndAnAnswerAfterClosingActsOnNothing)
     EXPECT_EQ(bytes().substr(0, 12), std::string(10, ' ') + std::string(2, '\0'));
     EXPECT_FALSE(again->isOpen());
 }
+#endif
 
 }  // namespace
 }  // namespace qelvo

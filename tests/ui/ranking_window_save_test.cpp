@@ -4,6 +4,7 @@
 // The ranking window when its save cannot reach the ranking file: the result goes to the
 // per-user file, or the player is told that it was not kept.
 
+#include "ranking/rank_list.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
@@ -77,10 +78,14 @@ protected:
     QTemporaryDir userData;
 };
 
-TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileWithoutAMessage)
+TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileAndSaysSo)
 {
     saveAfterTheFileVanished(boxes, userFile());
-    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, ShownMessage::Kind::Inform);
+    EXPECT_EQ(boxes.shown[0].title, FailedTitle);
+    EXPECT_EQ(boxes.shown[0].text,
+              QString::fromUtf8(SavedInUserFolderText.data(), SavedInUserFolderText.size()));
     ASSERT_EQ(std::filesystem::file_size(userFile()), 900u);
     EXPECT_EQ(recordOf(userFile(), 1), rankRecord("Kim", 25));
 }
