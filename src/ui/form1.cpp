@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,13 @@ constexpr int StoredLeftTwips = 495;
 constexpr int StoredTopTwips = 1005;
 constexpr double WindowPointSize = 13.5;
 constexpr QRgb WindowBack = colours::DarkGreen;
+// The game's problem and result texts begin "  ｘ": the exponent follows the character at 2.
+constexpr int XOfQuestionText = 2;
+
+std::optional<int> exponentAfter(bool shown)
+{
+    return shown ? std::optional<int>(XOfQuestionText) : std::nullopt;
+}
 
 using enum ControlKind;
 using namespace colours;
@@ -254,7 +262,7 @@ void Form1::buildControls(QWidget* client)
         sikiyo_[i]->setExponent(nijyo2_[i]);
     }
     label2_->raise();
-    label1_->setExponent(label2_);
+    label1_->setExponent(label2_, static_cast<int>(QString::fromUtf8(Label1.caption).indexOf('x')));
     nijyo_->raise();
     mondai_->setExponent(nijyo_);
 }
@@ -422,7 +430,7 @@ void Form1::render()
     const DisplayState& state = game_.display();
     tokuten_->setCaption(fromUtf8(state.countdownText));
     monbang_->setCaption(fromUtf8(state.questionNumberText));
-    mondai_->setCaption(fromUtf8(state.problemText));
+    mondai_->setCaption(fromUtf8(state.problemText), exponentAfter(state.problemExponentShown));
     setSpokenText(mondai_, state.problemExponentShown);
     nijyo_->setVisible(state.problemExponentShown);
     tokutenyo_->setText(fromUtf8(state.totalText));
@@ -433,7 +441,8 @@ void Form1::render()
 void Form1::renderRows(const DisplayState& state)
 {
     for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
-        sikiyo_[i]->setCaption(fromUtf8(state.rows[i].text));
+        sikiyo_[i]->setCaption(fromUtf8(state.rows[i].text),
+                               exponentAfter(state.rows[i].exponentShown));
         setSpokenText(sikiyo_[i], state.rows[i].exponentShown);
         nijyo2_[i]->setVisible(state.rows[i].exponentShown);
     }

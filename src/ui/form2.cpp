@@ -74,7 +74,8 @@ Form2::Form2(QWidget* mainWindow) : mainWindow_(mainWindow)
     add<QLabel>(this, Label2);
     auto* example = add<CaptionLabel>(this, Label3);
     // Over the "ｘ" of the example in text 2, wherever the face puts it.
-    example->setExponent(add<CaptionLabel>(this, Label7));
+    example->setExponent(add<CaptionLabel>(this, Label7),
+                         static_cast<int>(QString::fromUtf8(HelpText2).indexOf(u'ｘ')));
     add<QLabel>(this, Label4);
     add<QLabel>(this, Label6);
     command1_ = add<QPushButton>(this, Command1);
