@@ -33,9 +33,13 @@ void installJapaneseFace()
 {
     // Asking for an installed family directly spares Qt a search through fontconfig's
     // substitutes for every size and weight the windows use, a sixth of the start-up's work.
-    if (!QFontDatabase::hasFamily(UiFontFamily)) {
+    // The installed families are read once: hasFamily() would run fontconfig's substitution
+    // for each name asked.
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(UiFontFamily)) {
         const auto installed =
-            std::find_if(JapaneseFaces.begin(), JapaneseFaces.end(), &QFontDatabase::hasFamily);
+            std::find_if(JapaneseFaces.begin(), JapaneseFaces.end(),
+                         [&](const QString& face) { return families.contains(face); });
         if (installed != JapaneseFaces.end()) {
             setUiFaceFamily(*installed);
         }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace qelvo {
@@ -25,10 +26,11 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void setCaption(QWidget* widget, const QString& caption)
+// An exponent placed on a caption stands after the character the screen names.
+void setCaption(QWidget* widget, const QString& caption, std::optional<int> exponentAfter)
 {
     if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
-        label->setCaption(caption);
+        label->setCaption(caption, exponentAfter);
     } else if (auto* plain = qobject_cast<QLabel*>(widget)) {
         plain->setText(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -115,8 +117,8 @@ void ScreenView::apply(const Target& target, const ElementState& state, const El
         return;
     }
     QWidget* widget = target.widget;
-    if (first || before->caption != state.caption) {
-        setCaption(widget, fromUtf8(state.caption));
+    if (first || before->caption != state.caption || before->exponentAfter != state.exponentAfter) {
+        setCaption(widget, fromUtf8(state.caption), state.exponentAfter);
     }
     if (first || before->underline != state.underline) {
         setUnderline(widget, state.underline);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QTextLayout>
+#include <QWidget>
 
 namespace qelvo::test {
 namespace {
@@ -98,6 +101,70 @@ TEST(CaptionLayoutTest, CharacterInkFollowsTheAlignment)
     EXPECT_LT(x.right(), left.characterInk(5).left()) << "the x comes before the plus";
     EXPECT_NEAR(right.characterInk(2).left() - x.left(),
                 right.inkRect().left() - left.inkRect().left(), 0.01);
+}
+
+// One line is shaped from the face's own advances; it must land where Qt's text layout puts it.
+TEST(CaptionLayoutTest, OneLineIsShapedAsQtLaysItOut)
+{
+    const struct {
+        const char* text;
+        double points;
+        bool bold;
+    } cases[] = {{"  x +(a+b)x+ab=(x+a)(x+b)", 13.5, true},
+                 {"  ｘ  + 5ｘ + 6  =  (x + 2)(x + 3)　", 15.75, true},
+                 {"第 5問", 21.75, true},
+                 {"10", 120, true},
+                 {"ＷＷＷＷＷ", 13.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QFont font = uiFont(c.points, c.bold);
+        const CaptionLayout ours(text, font, Qt::AlignLeft | Qt::AlignTop, false,
+                                 QSizeF(100000, 100000));
+        QTextLayout qt(text, font);
+        qt.beginLayout();
+        QTextLine line = qt.createLine();
+        line.setPosition(QPointF(0, 0));
+        qt.endLayout();
+        ASSERT_EQ(ours.glyphRuns().size(), 1);
+        const QList<QGlyphRun> theirs = qt.glyphRuns();
+        ASSERT_EQ(theirs.size(), 1);
+        EXPECT_EQ(ours.glyphRuns().first().glyphIndexes(), theirs.first().glyphIndexes());
+        const QList<QPointF> at = ours.glyphRuns().first().positions();
+        const QList<QPointF> expected = theirs.first().positions();
+        ASSERT_EQ(at.size(), expected.size());
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            EXPECT_NEAR(at[i].x(), expected[i].x(), 0.01) << "glyph " << i;
+            EXPECT_NEAR(at[i].y(), expected[i].y(), 0.01) << "glyph " << i;
+        }
+        EXPECT_GE(ours.naturalSize().width(), line.naturalTextWidth());
+        EXPECT_GE(ours.naturalSize().height(), line.height());
+    }
+}
+
+// The exponent stands after the character it is given, not after the first x of the caption.
+TEST(CaptionLabelTest, ExponentFollowsTheCharacterItIsGiven)
+{
+    QWidget window;
+    auto* base = new CaptionLabel(QString(), &window);
+    auto* exponent = new CaptionLabel(QStringLiteral("2"), &window);
+    base->setFont(uiFont(15.75, true));
+    exponent->setFont(uiFont(9.75, true));
+    base->setGeometry(10, 10, 400, 25);
+    exponent->setGeometry(0, 10, 17, 17);
+    base->setExponent(exponent);
+    const QString text = QStringLiteral("  x + ｘ");
+    for (const int after : {2, 6}) {
+        SCOPED_TRACE(after);
+        base->setCaption(text, after);
+        const QRectF letter = base->captionLayout().characterInk(after);
+        const qreal inkLeft = exponent->x() + exponent->captionLayout().inkRect().left();
+        EXPECT_GE(inkLeft, 10 + letter.right());
+        EXPECT_LE(inkLeft, 10 + letter.right() + 3);
+    }
+    const int placed = exponent->x();
+    base->setCaption(QStringLiteral("問題の表示欄！"), std::nullopt);
+    EXPECT_EQ(exponent->x(), placed) << "no index, no move";
 }
 
 TEST(CaptionLabelTest, SizedToItsTextKeepsItsTopLeftCornerAndFollowsItsCaption)
