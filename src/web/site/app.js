@@ -134,16 +134,11 @@ function buildWindow(table) {
   client.style.background = table.back;
   applyFont(client, table.font);
   root.append(titleBar(table), ...(isMain ? [menuBar(table)] : []), client);
-  if (!isMain) {
-    root.addEventListener("cancel", (event) => {
-      event.preventDefault();
-      send("closed", table.id);
-    });
-  }
   document.getElementById("desktop").append(root);
 
   const win = {id: table.id, root, client, table, modal: false, appliedFocus: null,
     elements: new Map(), controls: new Map()};
+  if (!isMain) closeOnEscape(win);
   for (const control of table.controls) {
     const el = createControl(win, control);
     const parent = control.parent ? win.elements.get(control.parent) : client;
@@ -159,6 +154,20 @@ function buildWindow(table) {
     win.elements.set(item.dataset.name, item);
   });
   return win;
+}
+
+// Esc closes a side window as its close control does: a modal one through the dialog's own
+// cancel, one shown without blocking (which gets no cancel) through its key.
+function closeOnEscape(win) {
+  win.root.addEventListener("cancel", (event) => {
+    event.preventDefault();
+    send("closed", win.id);
+  });
+  win.root.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape" || win.modal || event.isComposing) return;
+    event.preventDefault();
+    send("closed", win.id);
+  });
 }
 
 function titleBar(table) {
@@ -181,9 +190,14 @@ function createControl(win, control) {
   el.dataset.name = control.name;
   placeBox(el, control.box);
   applyFont(el, control.font);
-  if (control.back) el.style.background = control.back;
+  // An exponent leaves its background unpainted: it sits on the text it belongs to and must not
+  // hide the sign next to its x where the page's face draws blanks narrower than the layout's.
+  if (control.back && !control.raised) el.style.background = control.back;
   if (control.text) el.style.color = control.text;
-  el.style.textAlign = {left: "left", centre: "center", right: "right"}[control.align] || "left";
+  // A button's caption is centred whatever its row says, as on the desktop.
+  if (control.kind !== "button") {
+    el.style.textAlign = {left: "left", centre: "center", right: "right"}[control.align] || "left";
+  }
   el.classList.toggle("wrap", Boolean(control.wrap));
   el.classList.toggle("raised", Boolean(control.raised));
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
@@ -333,8 +347,8 @@ function applyState(win, state) {
 
 function applyElement(win, el, s) {
   const control = win.controls.get(s.name);
+  // A menu item keeps the caption of its table row; its state is its check mark.
   if (control) setCaption(el, control.kind, s.caption);
-  else el.textContent = s.caption;   // a menu item
   el.hidden = !s.shown;
   if ("disabled" in el) el.disabled = !s.enabled;
   else el.toggleAttribute("aria-disabled", !s.enabled);
@@ -363,6 +377,7 @@ function placeExponent(base, exponent, s) {
   range.setStart(text, start);
   range.setEnd(text, end);
   const container = exponent.offsetParent;
+  if (!container) return;
   const box = container.getBoundingClientRect();
   const scale = box.width / container.offsetWidth;
   const left = (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
