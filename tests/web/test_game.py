@@ -234,9 +234,7 @@ class GameTest(SiteCase):
             return (await createQelvo()).windows().find((w) => w.id === 'Form1');""")
         for width, height in ((1024, 768), (1366, 768)):
             with self.subTest(viewport=(width, height)):
-                self.driver.set_window_size(width, height)
-                harness.wait_for(self.driver, "return innerWidth === arguments[0]", 10, width)
-                self.driver.execute_script("dispatchEvent(new Event('resize'))")
+                harness.set_viewport(self.driver, width, height)
                 for control in table["controls"]:
                     el = self.control("Form1", control["name"])
                     # Exponents and fitted labels are placed by the face drawn; hidden ones
@@ -255,8 +253,7 @@ class GameTest(SiteCase):
                 self.assertGreaterEqual(window["left"], 0)
                 self.assertGreaterEqual(window["top"], 0)
                 self.assertLessEqual(window["right"], width + 0.5)
-                self.assertLessEqual(window["bottom"], self.driver.execute_script(
-                    "return innerHeight") + 0.5)
+                self.assertLessEqual(window["bottom"], height + 0.5)
 
     def test_exponents_stand_right_after_their_x(self):
         self.click("Command1")

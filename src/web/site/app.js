@@ -38,22 +38,21 @@ const NOTICES = {
   coreMissing: ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"],
 };
 
+// `store` is the promise of the opened ranking store.
 const page = {core: null, store: null, windows: new Map(), clock: null, persistAsked: false};
 
 async function main() {
   registerServiceWorker();
   page.clock = new URLSearchParams(location.search).has("testclock") ? new TestClock() :
     new PageClock();
-  page.store = await RankingStore.open();
-  try {
-    const {default: createQelvo} = await import("./qelvo.js");
-    page.core = await createQelvo();
-  } catch (error) {
-    console.error(error);
+  // The store opens while the core and the face load; the window waits only for those two.
+  page.store = RankingStore.open();
+  const [core] = await Promise.all([loadCore(), document.fonts.ready]);
+  page.core = core;
+  if (!core) {
     await inform(...NOTICES.coreMissing);
     return;
   }
-  await document.fonts.ready;
   for (const table of page.core.windows()) page.windows.set(table.id, buildWindow(table));
   addRankingFileItems();
   window.addEventListener("resize", layoutWindows);
@@ -62,6 +61,16 @@ async function main() {
   refresh();
   document.documentElement.dataset.ready = "true";
   await tellStorageProblems();
+}
+
+async function loadCore() {
+  try {
+    const {default: createQelvo} = await import("./qelvo.js");
+    return await createQelvo();
+  } catch (error) {
+    console.error(error);
+    return null;
+  }
 }
 
 // ---- what the core calls ----
@@ -96,12 +105,12 @@ const host = {
   stopTimer: () => page.clock.stop(),
   beep,
   async loadRanking() {
-    const {bytes, lost} = await page.store.load();
+    const {bytes, lost} = await (await page.store).load();
     if (lost) await inform(...NOTICES.lost);
     return bytes;
   },
   async saveRanking(update) {
-    const outcome = await page.store.update((stored) => mergedFile(stored, update));
+    const outcome = await (await page.store).update((stored) => mergedFile(stored, update));
     if (!outcome.ok) await tellSaveProblem(outcome);
     else askToPersistOnce();
     return outcome;
@@ -555,7 +564,7 @@ const inform = (title, text) => showMessage(title, text, false);
 // ---- storage notices, ranking file ----
 
 async function tellStorageProblems() {
-  if (page.store.problem === "blocked") await inform(...NOTICES.blocked);
+  if ((await page.store).problem === "blocked") await inform(...NOTICES.blocked);
   if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
     await inform(...NOTICES.homeScreen);
     writeFlag(HOME_SCREEN_HINT_SHOWN);
@@ -583,7 +592,7 @@ function isSafariTabOnIPad() {
 }
 
 async function downloadRanking() {
-  const {bytes} = await page.store.load();
+  const {bytes} = await (await page.store).load();
   if (bytes.length === 0) {
     await inform(...NOTICES.nothingToDownload);
     return;
@@ -609,7 +618,7 @@ async function loadRankingFile(event) {
     return;
   }
   if (!await showMessage(...NOTICES.replaceRanking, true)) return;
-  const outcome = await page.store.replace(bytes);
+  const outcome = await (await page.store).replace(bytes);
   if (outcome.ok) await inform(...NOTICES.rankingLoaded);
   else await tellSaveProblem(outcome);
   refresh();
