@@ -91,15 +91,16 @@ struct ControlRow {
     // What a screen reader says instead of the caption (empty: the caption), and what it adds.
     const char* spoken = "";
     const char* description = "";
-    // For a fixed caption with an exponent: the character it follows (from 0) and the row of
-    // the exponent control; -1 and empty when there is none.
+    // The row of the exponent control drawn after a character of this caption, element by
+    // element for arrays; empty when there is none. For a fixed caption `exponentAfter` names
+    // that character (from 0); for a caption the screen writes (-1 here) its state names it.
     int exponentAfter = -1;
     const char* exponent = "";
 };
 
 // Whether a front end can draw the row as written: a text colour needs a background of the
 // control's own (the container's palette would otherwise take it), bold or italic needs a size
-// of its own (the container's face is used whole), and an exponent needs its control.
+// of its own (the container's face is used whole), and a fixed exponent needs its control.
 constexpr bool isHonoured(const ControlRow& row)
 {
     if (row.text && !row.back) {
@@ -108,7 +109,7 @@ constexpr bool isHonoured(const ControlRow& row)
     if ((row.bold || row.italic) && row.points <= 0) {
         return false;
     }
-    if ((row.exponentAfter >= 0) != (std::string_view(row.exponent).size() > 0)) {
+    if (row.exponentAfter >= 0 && std::string_view(row.exponent).empty()) {
         return false;
     }
     return row.count >= 1 &&

@@ -31,7 +31,8 @@ inline constexpr std::uint32_t Back = DarkGreen;
 // clang-format off
 inline constexpr ControlRow Sikiyo = {.name = "sikiyo", .box = {480, 120, 6495, 375},
                                       .points = 15.75, .bold = true, .back = Yellow,
-                                      .count = QuestionsPerGame, .step = 360};
+                                      .count = QuestionsPerGame, .step = 360,
+                                      .exponent = "nijyo2"};
 inline constexpr ControlRow Bango = {.name = "bango", .box = {120, 120, 255, 375},
                                      .points = 20.25, .bold = true, .back = Navy, .text = White,
                                      .count = QuestionsPerGame, .step = 360, .numbered = true};
@@ -55,7 +56,7 @@ inline constexpr ControlRow Monbang = {.name = "monbang", .kind = FittedLabel,
                                        .bold = true, .back = Red, .text = Blue};
 inline constexpr ControlRow Mondai = {.name = "mondai", .box = {4560, 2640, 4215, 615},
                                       .points = 27.75, .bold = true, .back = Blue,
-                                      .text = White};
+                                      .text = White, .exponent = "nijyo"};
 inline constexpr ControlRow Nijyo = {.name = "nijyo", .kind = FittedLabel, .caption = "2",
                                      .box = {5160, 2640, 180, 285}, .points = 14.25,
                                      .bold = true, .back = Blue, .text = White, .raised = true};

@@ -142,3 +142,109 @@ test('readRanking shows what the desktop reads and tells a ranking file', async 
     assert.equal(result.entries.length, 11, what);
   }
 });
+
+// ---- the windows, their state and events ----
+
+// A host that records what the module asks of the page; message boxes wait for answered().
+function recordingHost() {
+  const calls = [];
+  const host = {calls};
+  for (const name of ['showWindow', 'hideWindow', 'startTimer', 'stopTimer', 'beep', 'message']) {
+    host[name] = (...args) => calls.push([name, ...args]);
+  }
+  return host;
+}
+
+const named = (list, name) => list.find((item) => item.name === name);
+
+test('windows() gives every element with its box, look and exponent, in the page\'s shape', async () => {
+  const m = await modulePromise;
+  const [main, help, ranking] = m.windows();
+  assert.deepEqual([main.id, help.id, ranking.id], ['Form1', 'Form2', 'Form3']);
+  assert.deepEqual([main.width, main.height, main.back], [8955, 7155, '#008000']);
+  assert.deepEqual(main.font, {points: 13.5, bold: false, italic: false, family: 'ＭＳ Ｐゴシック'});
+  // Answer 13: second block, first row, second column, inside the frame.
+  assert.deepEqual(named(main.controls, 'kotae_13'), {
+    name: 'kotae_13', kind: 'button', parent: 'Frame1_0',
+    box: {left: 4440, top: 600, width: 1095, height: 375}, caption: '',
+    font: {points: 13.5, bold: false, italic: false, family: 'ＭＳ Ｐゴシック'}, back: null,
+    text: null, align: 'left', wrap: false, raised: false, exponent: '', accessibleName: '',
+    description: ''});
+  assert.equal(named(main.controls, 'helpyo').font, null);
+  assert.deepEqual(named(main.controls, 'sikiyo_3').box, {left: 480, top: 1200, width: 6495,
+                                                           height: 375});
+  const exponents = (window) => window.controls.filter((c) => c.exponent)
+    .map((c) => [c.name, c.exponent]);
+  assert.deepEqual(exponents(main), [
+    ['sikiyo_0', 'nijyo2_0'], ['sikiyo_1', 'nijyo2_1'], ['sikiyo_2', 'nijyo2_2'],
+    ['sikiyo_3', 'nijyo2_3'], ['sikiyo_4', 'nijyo2_4'], ['Label1', 'Label2'],
+    ['mondai', 'nijyo']]);
+  assert.deepEqual(exponents(help), [['Label3', 'Label7']]);
+  assert.equal(named(main.controls, 'nijyo').raised, true);
+  assert.deepEqual(named(main.controls, 'bango_4').text, '#FFFFFF');
+  assert.deepEqual(main.menus.map((menu) => menu.name), ['m1', 'm4', 'm5']);
+  assert.deepEqual(named(main.menus, 'm4').items[1],
+                   {name: 'en_1', caption: 'すべて', separator: false, checkable: true});
+  assert.deepEqual(main.tabOrder.slice(0, 2), ['Command1', 'kotae_0']);
+  assert.deepEqual(ranking.tabOrder, ['Text1', 'Command1', 'Command2']);
+});
+
+test('a game runs on the host\'s timer, and a message box holds the format change', async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  assert.deepEqual(host.calls.filter(([name]) => name === 'showWindow'),
+                   [['showWindow', 'Form1', false]]);
+  m.click('Form1', 'Command1');
+  assert.deepEqual(host.calls.at(-1), ['startTimer', 2000]);
+  const shown = (id) => m.state(id).elements.filter((e) => e.shown).map((e) => e.name);
+  assert.ok(shown('Form1').includes('kotae_0'));
+  assert.equal(named(m.state('Form1').elements, 'mondai').exponentAfter, 2);
+  assert.equal(named(m.state('Form1').elements, 'tokuten').caption, '10');
+  m.tick();
+  assert.equal(named(m.state('Form1').elements, 'tokuten').caption, ' 9');
+
+  host.calls.length = 0;
+  m.click('Form1', 'Command3');
+  assert.deepEqual(host.calls[0], ['stopTimer']);
+  const [, box] = host.calls.find(([name]) => name === 'message');
+  assert.deepEqual([box.title, box.kind], ['式の形の変更', 'inform']);
+  assert.equal(box.text, '式を すべて の形で出題します。\rＯＫボタン でスタートです。');
+  assert.equal(named(m.state('Form1').elements, 'en_1').checked, true);
+  host.calls.length = 0;
+  m.answered(box.id, true);
+  m.answered(box.id, true);  // a box is answered once
+  assert.deepEqual(host.calls, [['startTimer', 2000]]);
+  assert.equal(named(m.state('Form1').elements, 'monbang').caption, '第 1問');
+});
+
+test('help, list and quit open and close the windows through the host', async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  host.calls.length = 0;
+  m.click('Form1', 'helpyo');
+  m.click('Form2', 'Command1');
+  m.click('Form1', 'tokutenyo');
+  assert.equal(named(m.state('Form3').elements, 'jikan9').caption, ' 0');
+  assert.equal(m.state('Form3').focus, 'Command1');
+  m.closed('Form3');
+  assert.deepEqual(m.state('Form3').elements, []);
+  m.click('Form1', 'm1d');
+  assert.deepEqual(host.calls.filter(([name]) => name !== 'stopTimer'), [
+    ['showWindow', 'Form2', false], ['showWindow', 'Form1', false], ['hideWindow', 'Form2'],
+    ['showWindow', 'Form3', false], ['hideWindow', 'Form3'], ['hideWindow', 'Form2'],
+    ['hideWindow', 'Form1']]);
+});
+
+test('the name box keeps what the file can store and rings for a character left out', async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  host.calls.length = 0;
+  assert.equal(m.textChanged('Form3', 'Text1', 'ab〜cd'), 'ab～cd');
+  assert.deepEqual(host.calls, []);
+  assert.equal(m.textChanged('Form3', 'Text1', 'a😀b\u0001'), 'ab');
+  assert.deepEqual(host.calls, [['beep']]);
+  assert.equal(m.textChanged('Form3', 'Text1', '山田太郎花子'), '山田太郎花');
+});

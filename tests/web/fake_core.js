@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the WebAssembly core with the same shape (windows, state, events, host calls),
-// small enough to check what the page does with it: boxes from twips, the exponent after its x,
-// message boxes, the name box and the test clock. It holds no rule of the game.
+// for what the real core does not show yet: a ranking window that asks for a name (it does once
+// it reads and saves through the page's ranking store). It holds no rule of the game.
 let host = null;
 const state = {Command1: "スタート", ticks: 0, answer: "", name: "", entered: ""};
 

@@ -165,6 +165,21 @@ def stop_display():
         _display = None
 
 
+def set_viewport(driver, width, height):
+    """Sizes the window so that the page itself gets width × height CSS pixels (the browser's
+    own bars take the rest)."""
+    driver.set_window_size(width, height)
+    for _ in range(3):
+        inner = driver.execute_script("return [innerWidth, innerHeight]")
+        if inner == [width, height]:
+            return
+        size = driver.get_window_size()
+        driver.set_window_size(size["width"] + width - inner[0],
+                               size["height"] + height - inner[1])
+        sleep(0.2)
+    raise AssertionError(f"viewport stays {inner}, not {[width, height]}")
+
+
 def wait_for(driver, script, timeout=20, *args):
     """Waits until the script returns something true; returns it."""
     return WebDriverWait(driver, timeout, poll_frequency=0.1).until(

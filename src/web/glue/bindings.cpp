@@ -69,8 +69,6 @@ EMSCRIPTEN_BINDINGS(qelvo_ranking)
     emscripten::function("readRanking", &readRankingBinding);
 }
 
-// The screen layer's bindings (windows(), state(), click(), textChanged(), enter(), closed(),
-// tick(), answered() and the host object, see the page's contract) join here once src/screens
-// is part of the tree, in a file of their own: screen_bindings.cpp.
+// The windows, their state and events are bound in screen_bindings.cpp.
 
 }  // namespace qelvo::web

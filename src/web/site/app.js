@@ -38,22 +38,21 @@ const NOTICES = {
   coreMissing: ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"],
 };
 
+// `store` is the promise of the opened ranking store.
 const page = {core: null, store: null, windows: new Map(), clock: null, persistAsked: false};
 
 async function main() {
   registerServiceWorker();
   page.clock = new URLSearchParams(location.search).has("testclock") ? new TestClock() :
     new PageClock();
-  page.store = await RankingStore.open();
-  try {
-    const {default: createQelvo} = await import("./qelvo.js");
-    page.core = await createQelvo();
-  } catch (error) {
-    console.error(error);
+  // The store opens while the core and the face load; the window waits only for those two.
+  page.store = RankingStore.open();
+  const [core] = await Promise.all([loadCore(), document.fonts.ready]);
+  page.core = core;
+  if (!core) {
     await inform(...NOTICES.coreMissing);
     return;
   }
-  await document.fonts.ready;
   for (const table of page.core.windows()) page.windows.set(table.id, buildWindow(table));
   addRankingFileItems();
   window.addEventListener("resize", layoutWindows);
@@ -62,6 +61,16 @@ async function main() {
   refresh();
   document.documentElement.dataset.ready = "true";
   await tellStorageProblems();
+}
+
+async function loadCore() {
+  try {
+    const {default: createQelvo} = await import("./qelvo.js");
+    return await createQelvo();
+  } catch (error) {
+    console.error(error);
+    return null;
+  }
 }
 
 // ---- what the core calls ----
@@ -96,12 +105,12 @@ const host = {
   stopTimer: () => page.clock.stop(),
   beep,
   async loadRanking() {
-    const {bytes, lost} = await page.store.load();
+    const {bytes, lost} = await (await page.store).load();
     if (lost) await inform(...NOTICES.lost);
     return bytes;
   },
   async saveRanking(update) {
-    const outcome = await page.store.update((stored) => mergedFile(stored, update));
+    const outcome = await (await page.store).update((stored) => mergedFile(stored, update));
     if (!outcome.ok) await tellSaveProblem(outcome);
     else askToPersistOnce();
     return outcome;
@@ -134,16 +143,11 @@ function buildWindow(table) {
   client.style.background = table.back;
   applyFont(client, table.font);
   root.append(titleBar(table), ...(isMain ? [menuBar(table)] : []), client);
-  if (!isMain) {
-    root.addEventListener("cancel", (event) => {
-      event.preventDefault();
-      send("closed", table.id);
-    });
-  }
   document.getElementById("desktop").append(root);
 
   const win = {id: table.id, root, client, table, modal: false, appliedFocus: null,
     elements: new Map(), controls: new Map()};
+  if (!isMain) closeOnEscape(win);
   for (const control of table.controls) {
     const el = createControl(win, control);
     const parent = control.parent ? win.elements.get(control.parent) : client;
@@ -159,6 +163,20 @@ function buildWindow(table) {
     win.elements.set(item.dataset.name, item);
   });
   return win;
+}
+
+// Esc closes a side window as its close control does: a modal one through the dialog's own
+// cancel, one shown without blocking (which gets no cancel) through its key.
+function closeOnEscape(win) {
+  win.root.addEventListener("cancel", (event) => {
+    event.preventDefault();
+    send("closed", win.id);
+  });
+  win.root.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape" || win.modal || event.isComposing) return;
+    event.preventDefault();
+    send("closed", win.id);
+  });
 }
 
 function titleBar(table) {
@@ -181,9 +199,14 @@ function createControl(win, control) {
   el.dataset.name = control.name;
   placeBox(el, control.box);
   applyFont(el, control.font);
-  if (control.back) el.style.background = control.back;
+  // An exponent leaves its background unpainted: it sits on the text it belongs to and must not
+  // hide the sign next to its x where the page's face draws blanks narrower than the layout's.
+  if (control.back && !control.raised) el.style.background = control.back;
   if (control.text) el.style.color = control.text;
-  el.style.textAlign = {left: "left", centre: "center", right: "right"}[control.align] || "left";
+  // A button's caption is centred whatever its row says, as on the desktop.
+  if (control.kind !== "button") {
+    el.style.textAlign = {left: "left", centre: "center", right: "right"}[control.align] || "left";
+  }
   el.classList.toggle("wrap", Boolean(control.wrap));
   el.classList.toggle("raised", Boolean(control.raised));
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
@@ -333,8 +356,8 @@ function applyState(win, state) {
 
 function applyElement(win, el, s) {
   const control = win.controls.get(s.name);
+  // A menu item keeps the caption of its table row; its state is its check mark.
   if (control) setCaption(el, control.kind, s.caption);
-  else el.textContent = s.caption;   // a menu item
   el.hidden = !s.shown;
   if ("disabled" in el) el.disabled = !s.enabled;
   else el.toggleAttribute("aria-disabled", !s.enabled);
@@ -363,6 +386,7 @@ function placeExponent(base, exponent, s) {
   range.setStart(text, start);
   range.setEnd(text, end);
   const container = exponent.offsetParent;
+  if (!container) return;
   const box = container.getBoundingClientRect();
   const scale = box.width / container.offsetWidth;
   const left = (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
@@ -540,7 +564,7 @@ const inform = (title, text) => showMessage(title, text, false);
 // ---- storage notices, ranking file ----
 
 async function tellStorageProblems() {
-  if (page.store.problem === "blocked") await inform(...NOTICES.blocked);
+  if ((await page.store).problem === "blocked") await inform(...NOTICES.blocked);
   if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
     await inform(...NOTICES.homeScreen);
     writeFlag(HOME_SCREEN_HINT_SHOWN);
@@ -568,7 +592,7 @@ function isSafariTabOnIPad() {
 }
 
 async function downloadRanking() {
-  const {bytes} = await page.store.load();
+  const {bytes} = await (await page.store).load();
   if (bytes.length === 0) {
     await inform(...NOTICES.nothingToDownload);
     return;
@@ -594,7 +618,7 @@ async function loadRankingFile(event) {
     return;
   }
   if (!await showMessage(...NOTICES.replaceRanking, true)) return;
-  const outcome = await page.store.replace(bytes);
+  const outcome = await (await page.store).replace(bytes);
   if (outcome.ok) await inform(...NOTICES.rankingLoaded);
   else await tellSaveProblem(outcome);
   refresh();

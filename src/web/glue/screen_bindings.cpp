@@ -1,0 +1,560 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page's windows through the screen layer: the tables as plain objects to build elements
+// from, each window's state after an event, the events themselves, and the page's host object
+// behind the game's timer and beep, the message boxes and the side windows. The rules are the
+// screens'; this file only converts and routes.
+
+#include "game/quiz_game.h"
+#include "game/services.h"
+#include "ranking/name_filter.h"
+#include "screens/help_screen.h"
+#include "screens/main_screen.h"
+#include "screens/messages.h"
+#include "screens/ranking_screen.h"
+#include "screens/side_windows.h"
+#include "screens/window_table.h"
+#include "shared/run_values.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace qelvo::web {
+namespace {
+
+using emscripten::val;
+
+// ---- the tables as the page reads them ----
+
+std::string colourText(std::uint32_t rgb)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "#%06X", static_cast<unsigned>(rgb & 0xFFFFFFu));
+    return text.data();
+}
+
+val colourOrNull(const Colour& colour)
+{
+    return colour ? val(colourText(*colour)) : val::null();
+}
+
+val fontOf(double points, bool bold, bool italic, const char* family)
+{
+    val font = val::object();
+    font.set("points", points);
+    font.set("bold", bold);
+    font.set("italic", italic);
+    font.set("family", std::string(family));
+    return font;
+}
+
+const char* kindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label:
+        return "label";
+    case ControlKind::FittedLabel:
+        return "fittedLabel";
+    case ControlKind::Button:
+        return "button";
+    case ControlKind::Frame:
+        return "frame";
+    case ControlKind::Line:
+        return "line";
+    case ControlKind::TextBox:
+        return "textBox";
+    }
+    return "label";
+}
+
+const char* alignName(Align align)
+{
+    switch (align) {
+    case Align::Left:
+        return "left";
+    case Align::Centre:
+        return "centre";
+    case Align::Right:
+        return "right";
+    }
+    return "left";
+}
+
+val boxOf(const TwipsBox& box)
+{
+    val result = val::object();
+    result.set("left", box.left);
+    result.set("top", box.top);
+    result.set("width", box.width);
+    result.set("height", box.height);
+    return result;
+}
+
+// The element drawn as this element's exponent: element i of an array goes with element i of
+// its exponent's array.
+std::string exponentElement(const WindowTable& window, const Element& element)
+{
+    const std::string_view exponent = element.row->exponent;
+    if (exponent.empty()) {
+        return {};
+    }
+    for (const ControlRow* row : window.controls) {
+        if (exponent == row->name) {
+            return elementName(*row, row->count > 1 ? element.index : 0);
+        }
+    }
+    return {};
+}
+
+val controlOf(const WindowTable& window, const Element& element)
+{
+    const ControlRow& row = *element.row;
+    val control = val::object();
+    control.set("name", element.name);
+    control.set("kind", std::string(kindName(row.kind)));
+    control.set("parent", std::string(row.container));
+    control.set("box", boxOf(element.box));
+    control.set("caption", element.caption);
+    control.set("font", row.points > 0 ? fontOf(row.points, row.bold, row.italic, window.family)
+                                       : val::null());
+    control.set("back", colourOrNull(row.back));
+    control.set("text", colourOrNull(row.text));
+    control.set("align", std::string(alignName(row.align)));
+    control.set("wrap", row.wrap);
+    control.set("raised", row.raised);
+    control.set("exponent", exponentElement(window, element));
+    control.set("accessibleName", std::string(row.spoken));
+    control.set("description", std::string(row.description));
+    return control;
+}
+
+val menusOf(const WindowTable& window)
+{
+    val menus = val::array();
+    for (const MenuRow& menu : window.menus) {
+        val items = val::array();
+        for (const MenuItemRow& item : menu.items) {
+            val entry = val::object();
+            entry.set("name", std::string(item.name));
+            entry.set("caption", std::string(item.caption));
+            entry.set("separator", item.separator);
+            entry.set("checkable", item.checkable);
+            items.call<void>("push", entry);
+        }
+        val entry = val::object();
+        entry.set("name", std::string(menu.name));
+        entry.set("caption", std::string(menu.caption));
+        entry.set("items", items);
+        menus.call<void>("push", entry);
+    }
+    return menus;
+}
+
+val windowOf(const WindowTable& window)
+{
+    val controls = val::array();
+    for (const Element& element : elements(window)) {
+        controls.call<void>("push", controlOf(window, element));
+    }
+    val tabs = val::array();
+    for (const std::string& name : tabOrder(window)) {
+        tabs.call<void>("push", name);
+    }
+    val result = val::object();
+    result.set("id", std::string(window.name));
+    result.set("caption", std::string(window.caption));
+    result.set("width", window.clientWidth);
+    result.set("height", window.clientHeight);
+    result.set("back", colourText(window.back));
+    result.set("font", fontOf(window.points, false, false, window.family));
+    result.set("controls", controls);
+    result.set("menus", menusOf(window));
+    result.set("tabOrder", tabs);
+    return result;
+}
+
+// windows() -> the main, help and ranking windows, in that order.
+val windowsBinding()
+{
+    val windows = val::array();
+    for (const WindowTable* table :
+         {&mainWindowTable(), &helpWindowTable(), &rankingWindowTable()}) {
+        windows.call<void>("push", windowOf(*table));
+    }
+    return windows;
+}
+
+val stateOf(const ScreenState& screen)
+{
+    val elements = val::array();
+    for (const ElementState& state : screen.elements) {
+        val element = val::object();
+        element.set("name", state.name);
+        element.set("caption", state.caption);
+        element.set("shown", state.shown);
+        element.set("enabled", state.enabled);
+        element.set("underline", state.underline);
+        element.set("checked", state.checked);
+        element.set("exponentAfter", state.exponentAfter.value_or(-1));
+        element.set("spoken", state.spoken);
+        element.set("description", state.description);
+        elements.call<void>("push", element);
+    }
+    val result = val::object();
+    result.set("focus", screen.focus);
+    result.set("elements", elements);
+    return result;
+}
+
+// ---- the page's host object behind the screens' services ----
+
+const std::string MainWindowId = mainWindowTable().name;
+const std::string HelpWindowId = helpWindowTable().name;
+const std::string RankingWindowId = rankingWindowTable().name;
+
+class HostTimer : public Timer {
+public:
+    explicit HostTimer(val host) : host_(std::move(host)) {}
+    void start(int periodMs) override { host_.call<void>("startTimer", periodMs); }
+    void stop() override { host_.call<void>("stopTimer"); }
+
+private:
+    val host_;
+};
+
+class HostBeeper : public Beeper {
+public:
+    explicit HostBeeper(val host) : host_(std::move(host)) {}
+    void beep() override { host_.call<void>("beep"); }
+
+private:
+    val host_;
+};
+
+// Seeded from the clock, as every visit must draw different questions.
+class ClockRandom : public RandomSource {
+public:
+    ClockRandom()
+        : engine_(static_cast<std::uint64_t>(
+              std::chrono::high_resolution_clock::now().time_since_epoch().count()))
+    {
+    }
+
+    // The top 53 bits of a draw: every value exact, 1.0 never comes.
+    double next() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// A box is shown by the page and answered later through answered(id, ok).
+class HostMessages : public Messages {
+public:
+    explicit HostMessages(val host) : host_(std::move(host)) {}
+
+    void show(const Message& message, Answered answered) override
+    {
+        const int id = nextId_++;
+        waiting_[id] = std::move(answered);
+        val box = val::object();
+        box.set("id", id);
+        box.set("title", message.title);
+        box.set("text", message.text);
+        box.set("kind", std::string(message.kind == Message::Kind::Confirm ? "confirm" : "inform"));
+        host_.call<void>("message", box);
+    }
+
+    // An unknown or already answered id is ignored: each box is answered once.
+    void answer(int id, bool ok)
+    {
+        const auto waiting = waiting_.find(id);
+        if (waiting == waiting_.end()) {
+            return;
+        }
+        Answered answered = std::move(waiting->second);
+        waiting_.erase(waiting);
+        if (answered) {
+            answered(ok);
+        }
+    }
+
+private:
+    val host_;
+    int nextId_ = 1;
+    std::map<int, Answered> waiting_;
+};
+
+// The help window is one element shown and hidden; a ranking screen is made for each opening.
+class PageSideWindows : public SideWindows {
+public:
+    PageSideWindows(val host, RunValues& run, Messages& messages)
+        : host_(std::move(host)), run_(run), messages_(messages)
+    {
+    }
+
+    void showHelp() override { host_.call<void>("showWindow", HelpWindowId, false); }
+
+    void showList(QuestionFormat format) override
+    {
+        if (!rankingOpen()) {
+            openRanking(RankingView{format, 0, true});
+        }
+        host_.call<void>("showWindow", RankingWindowId, false);
+    }
+
+    // A list still open for viewing shows another result: it closes first, saving nothing.
+    void showResult(const RankingView& view, std::function<void()> closed) override
+    {
+        discardRanking();
+        openRanking(view);
+        resultClosed_ = std::move(closed);
+        host_.call<void>("showWindow", RankingWindowId, true);
+    }
+
+    void closeAll() override
+    {
+        resultClosed_ = {};
+        host_.call<void>("hideWindow", HelpWindowId);
+        discardRanking();
+    }
+
+    void hideHelp() { host_.call<void>("hideWindow", HelpWindowId); }
+
+    // Null while the ranking window is closed.
+    RankingScreen* ranking() const { return rankingOpen() ? ranking_.get() : nullptr; }
+
+private:
+    bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
+
+    // Pending the page's ranking store: until the screen reads and saves through it, the window
+    // is opened without a ranking file, so it shows this visit's results only and says that a
+    // result cannot be kept rather than pretending to save it.
+    void openRankingWithoutStore(const RankingView& view)
+    {
+        ranking_ = std::make_unique<RankingScreen>(run_, view, std::nullopt, messages_,
+                                                   [this] { rankingClosed(); });
+    }
+
+    void openRanking(const RankingView& view) { openRankingWithoutStore(view); }
+
+    void rankingClosed()
+    {
+        host_.call<void>("hideWindow", RankingWindowId);
+        if (std::function<void()> closed = std::exchange(resultClosed_, {})) {
+            closed();
+        }
+    }
+
+    void discardRanking()
+    {
+        if (rankingOpen()) {
+            ranking_->discard();
+            host_.call<void>("hideWindow", RankingWindowId);
+        }
+    }
+
+    val host_;
+    RunValues& run_;
+    Messages& messages_;
+    // A screen closes from inside one of its own calls, so it is kept until the next opening
+    // replaces it.
+    std::unique_ptr<RankingScreen> ranking_;
+    std::function<void()> resultClosed_;
+};
+
+// One visit of the page: the game and its three screens, made by start(host).
+class PageSession {
+public:
+    explicit PageSession(const val& host)
+        : host_(host),
+          timer_(host),
+          beeper_(host),
+          messages_(host),
+          sideWindows_(host, run_, messages_),
+          game_(random_, timer_, beeper_),
+          main_(game_, messages_, sideWindows_, [this] { quit(); }),
+          help_([this] { backFromHelp(); })
+    {
+        host_.call<void>("showWindow", MainWindowId, false);
+    }
+
+    void click(const std::string& window, const std::string& element)
+    {
+        if (window == MainWindowId) {
+            main_.click(element);
+        } else if (window == HelpWindowId) {
+            help_.click(element);
+        } else if (RankingScreen* ranking = rankingIn(window)) {
+            ranking->click(element);
+        }
+    }
+
+    // The name box may hold only what the ranking file can store; a character left out rings.
+    std::string textChanged(const std::string& window, const std::string& element,
+                            const std::string& text)
+    {
+        const FilteredName kept = filterName(text, text.size());
+        if (kept.refused) {
+            beeper_.beep();
+        }
+        if (RankingScreen* ranking = rankingIn(window)) {
+            ranking->textChanged(element, kept.text);
+        }
+        return kept.text;
+    }
+
+    void enter(const std::string& window, const std::string& element)
+    {
+        if (RankingScreen* ranking = rankingIn(window)) {
+            ranking->enter(element);
+        }
+    }
+
+    // A window's own close control.
+    void closed(const std::string& window)
+    {
+        if (window == MainWindowId) {
+            quit();
+        } else if (window == HelpWindowId) {
+            sideWindows_.hideHelp();
+        } else if (RankingScreen* ranking = rankingIn(window)) {
+            ranking->closed();
+        }
+    }
+
+    void tick() { main_.tick(); }
+    void answered(int message, bool ok) { messages_.answer(message, ok); }
+
+    val state(const std::string& window) const
+    {
+        if (window == MainWindowId) {
+            return stateOf(main_.state());
+        }
+        if (window == HelpWindowId) {
+            return stateOf(help_.state());
+        }
+        if (const RankingScreen* ranking = sideWindows_.ranking();
+            ranking != nullptr && window == RankingWindowId) {
+            return stateOf(ranking->state());
+        }
+        return stateOf({});
+    }
+
+private:
+    RankingScreen* rankingIn(const std::string& window)
+    {
+        return window == RankingWindowId ? sideWindows_.ranking() : nullptr;
+    }
+
+    // The program ends: every window closes, nothing is saved.
+    void quit()
+    {
+        main_.closed();
+        host_.call<void>("hideWindow", MainWindowId);
+    }
+
+    void backFromHelp()
+    {
+        host_.call<void>("showWindow", MainWindowId, false);
+        sideWindows_.hideHelp();
+    }
+
+    val host_;
+    HostTimer timer_;
+    HostBeeper beeper_;
+    ClockRandom random_;
+    HostMessages messages_;
+    RunValues run_;
+    PageSideWindows sideWindows_;
+    QuizGame game_;
+    MainScreen main_;
+    HelpScreen help_;
+};
+
+std::unique_ptr<PageSession> session;
+
+// start(host): the program's start, once per page; the main window shows.
+void startBinding(const val& host)
+{
+    session.reset();
+    session = std::make_unique<PageSession>(host);
+}
+
+// Every event before start() is ignored: there is no window yet to receive it.
+void clickBinding(const std::string& window, const std::string& element)
+{
+    if (session) {
+        session->click(window, element);
+    }
+}
+
+// textChanged(window, element, text) -> the text the box must hold.
+std::string textChangedBinding(const std::string& window, const std::string& element,
+                               const std::string& text)
+{
+    return session ? session->textChanged(window, element, text) : text;
+}
+
+void enterBinding(const std::string& window, const std::string& element)
+{
+    if (session) {
+        session->enter(window, element);
+    }
+}
+
+void closedBinding(const std::string& window)
+{
+    if (session) {
+        session->closed(window);
+    }
+}
+
+void tickBinding()
+{
+    if (session) {
+        session->tick();
+    }
+}
+
+void answeredBinding(int message, bool ok)
+{
+    if (session) {
+        session->answered(message, ok);
+    }
+}
+
+val stateBinding(const std::string& window)
+{
+    return session ? session->state(window) : stateOf({});
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(qelvo_screens)
+{
+    emscripten::function("windows", &windowsBinding);
+    emscripten::function("state", &stateBinding);
+    emscripten::function("start", &startBinding);
+    emscripten::function("click", &clickBinding);
+    emscripten::function("textChanged", &textChangedBinding);
+    emscripten::function("enter", &enterBinding);
+    emscripten::function("closed", &closedBinding);
+    emscripten::function("tick", &tickBinding);
+    emscripten::function("answered", &answeredBinding);
+}
+
+}  // namespace qelvo::web
