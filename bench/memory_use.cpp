@@ -51,11 +51,15 @@ public:
     void beep() override {}
 };
 
-// A player who answers every message at once with OK.
+// A player who answers every message at once.
 class AnsweringBoxes : public qelvo::MessageBoxes {
 public:
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+protected:
+    // Inform boxes with OK; the question whether to clear with Cancel.
+    void open(QWidget*, Kind kind, const QString&, const QString&, Answered answered) override
+    {
+        answered(kind == Kind::Inform);
+    }
 };
 
 long residentKb()

@@ -21,10 +21,12 @@ void settle(RankFileJobs& jobs)
 std::unique_ptr<RankingWindow> openRankingWindow(RunValues& run, const RankingView& view,
                                                  MessageBoxes& boxes,
                                                  std::optional<RankFilePlace> place,
-                                                 RankFileJobs& jobs, Beeper& bell)
+                                                 RankFileJobs& jobs, Beeper& bell,
+                                                 std::chrono::milliseconds lockWait)
 {
     auto form = std::make_unique<RankingWindow>(
-        run, view, boxes, std::make_unique<FileRankingStore>(std::move(place), jobs), bell);
+        run, view, boxes, std::make_unique<FileRankingStore>(std::move(place), jobs, lockWait),
+        bell);
     form->show();
     settle(jobs);
     return form;

@@ -13,6 +13,7 @@
 #include "ui/file_ranking_store.h"
 #include "ui/ranking_window.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -28,9 +29,9 @@ void settle(RankFileJobs& jobs);
 
 // A ranking window over the file at `place` (nothing: no place was found), shown, with its
 // list loaded.
-std::unique_ptr<RankingWindow> openRankingWindow(RunValues& run, const RankingView& view,
-                                                 MessageBoxes& boxes,
-                                                 std::optional<RankFilePlace> place,
-                                                 RankFileJobs& jobs, Beeper& bell);
+std::unique_ptr<RankingWindow> openRankingWindow(
+    RunValues& run, const RankingView& view, MessageBoxes& boxes,
+    std::optional<RankFilePlace> place, RankFileJobs& jobs, Beeper& bell,
+    std::chrono::milliseconds lockWait = DefaultLockWait);
 
 }  // namespace qelvo::test
