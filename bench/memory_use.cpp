@@ -51,11 +51,15 @@ public:
     void beep() override {}
 };
 
-// A player who answers every message at once with OK.
+// A player who answers every message at once.
 class AnsweringBoxes : public qelvo::MessageBoxes {
 public:
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+protected:
+    // Inform boxes with OK; the question whether to clear with Cancel.
+    void open(QWidget*, Kind kind, const QString&, const QString&, Answered answered) override
+    {
+        answered(kind == Kind::Inform);
+    }
 };
 
 long residentKb()
@@ -76,8 +80,15 @@ long liveHeapKb()
 }
 
 // Lets the windows paint and deletes what was closed, as the event loop would between clicks.
+// The ranking windows' file jobs, whose answers a settled window has had.
+qelvo::RankFileJobs* rankFileJobs = nullptr;
+
 void settle(QWidget& window)
 {
+    for (int round = 0; rankFileJobs != nullptr && round < 2; ++round) {
+        rankFileJobs->pool().waitForDone();
+        QCoreApplication::processEvents();
+    }
     QCoreApplication::processEvents();
     window.repaint();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -198,6 +209,7 @@ private:
         name->setText(QStringLiteral("p%1").arg(number % 1000));
         ranking->repaint();
         child<QAbstractButton>(*ranking, QStringLiteral("Command1"))->click();
+        settle(form_);
     }
 
     qelvo::QuizGame& game_;
@@ -229,7 +241,9 @@ int main(int argc, char** argv)
     SilentBeeper beeper;
     AnsweringBoxes boxes;
     qelvo::QuizGame game(random, timer, beeper);
-    qelvo::ChildWindows windows(run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); });
+    qelvo::ChildWindows windows(
+        run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); }, beeper);
+    rankFileJobs = &windows.rankFileJobs();
     qelvo::MainWindow form(game, timer, boxes, windows);
     windows.setMainWindow(&form);
     form.show();

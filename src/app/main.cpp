@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     qelvo::QtMessageBoxes messages;
     qelvo::QuizGame game(random, timer, beeper);
 
-    qelvo::ChildWindows sideWindows(run, messages, rankFileLocation);
+    qelvo::ChildWindows sideWindows(run, messages, rankFileLocation, beeper);
     qelvo::MainWindow window(game, timer, messages, sideWindows);
     sideWindows.setMainWindow(&window);
     if (!atFittedScale) {

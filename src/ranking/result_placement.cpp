@@ -53,6 +53,12 @@ ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTa
 {
 }
 
+ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTable& table,
+                                 bool canKeep)
+    : run_(run), view_(view), table_(table), canKeep_(canKeep)
+{
+}
+
 bool ResultPlacement::evaluateResult()
 {
     placeWaitingResults();
@@ -77,7 +83,12 @@ bool ResultPlacement::isPlaced() const
 
 bool ResultPlacement::asksForName() const
 {
-    return placed_ && file_ != nullptr && file_->isOpen();
+    return placed_ && keeps();
+}
+
+bool ResultPlacement::keeps() const
+{
+    return file_ != nullptr ? file_->isOpen() : canKeep_;
 }
 
 std::string ResultPlacement::thisGameText() const
@@ -108,7 +119,7 @@ SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
     return result ? saveResult(*result) : SaveOutcome::NoSave;
 }
 
-std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameBoxText)
+std::optional<RankEntry> ResultPlacement::namedResult(std::string_view nameBoxText)
 {
     // A result that found no slot has no name to store, and a stray call must not rename
     // slot 0.
@@ -117,7 +128,16 @@ std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameB
     }
     RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
     placed.name = std::string(nameBoxText);
-    if (file_ == nullptr || !file_->isOpen()) {
+    if (!keeps()) {
+        return std::nullopt;
+    }
+    return placed;
+}
+
+std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameBoxText)
+{
+    const std::optional<RankEntry> placed = namedResult(nameBoxText);
+    if (!placed || file_ == nullptr) {
         return std::nullopt;
     }
     // Another copy of the program may have saved since this window read the list: the job
@@ -125,8 +145,8 @@ std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameB
     // nothing changed, it lands in the same slot.
     return ResultToSave{.place = place(),
                         .format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize),
-                        .score = placed.score,
-                        .name = placed.name,
+                        .score = placed->score,
+                        .name = placed->name,
                         .lockWait = lockWait()};
 }
 

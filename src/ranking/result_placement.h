@@ -58,6 +58,10 @@ public:
     // empty, is the per-user ranking file that takes the result when saving into `file` fails.
     ResultPlacement(RunValues& run, const RankingView& view, RankTable& table, RankFile* file,
                     std::filesystem::path fallback = {});
+    // For a window whose list is loaded and saved elsewhere, with the waiting per-user results
+    // already placed in `table`: `canKeep` says whether there is a place to keep a result.
+    // back() and clearRequested() then touch no file; namedResult() gives what to save.
+    ResultPlacement(RunValues& run, const RankingView& view, RankTable& table, bool canKeep);
 
     // Places the results waiting in the per-user file into the table the window loaded, so the
     // player sees one list, then the view's score, unless it only shows the list or the score
@@ -85,6 +89,10 @@ public:
     // result is to be saved. Stores the name in the table as back() does.
     std::optional<ResultToSave> resultToSave(std::string_view nameBoxText);
 
+    // The placed result with its name, stored in the table as back() does; nothing when no
+    // result was placed or there is no place to keep it.
+    std::optional<RankEntry> namedResult(std::string_view nameBoxText);
+
     // Clear button after its confirmation: blanks records 1..11 of the file, and of the
     // per-user file whose results the list showed, when confirmed; closes the file either way. The table in memory and the placed result are not saved.
     void clearRequested(bool confirmed);
@@ -97,11 +105,13 @@ private:
     RankFilePlace place() const;
     std::chrono::milliseconds lockWait() const;
     void closeFile();
+    bool keeps() const;
 
     RunValues& run_;
     RankingView view_;
     RankTable& table_;
-    RankFile* file_;
+    RankFile* file_ = nullptr;
+    bool canKeep_ = false;  // only without a file
     std::filesystem::path fallback_;
     std::int16_t rankSlot_ = 0;
     bool placed_ = false;

@@ -3,6 +3,7 @@
 
 #include "screens/ranking_screen.h"
 
+#include "ranking/rank_list.h"
 #include "screens/ranking_table.h"
 #include "shared/texts.h"
 
@@ -15,61 +16,72 @@ namespace {
 constexpr const char* ClearTitle = "確認";
 constexpr const char* ClearText = "成績一覧の名前と時間を消去しますか？";
 
-std::unique_ptr<RankFile> openRankFile(const std::optional<RankFilePlace>& place)
+// The prompt line holds one line: the first of a message's lines.
+std::string firstLine(std::string_view text)
 {
-    if (!place) {
-        return nullptr;
-    }
-    auto file = std::make_unique<RankFile>(place->file);
-    return file->open() ? std::move(file) : nullptr;
-}
-
-std::filesystem::path fallbackOf(const std::optional<RankFilePlace>& place)
-{
-    return place ? place->fallback : std::filesystem::path();
+    return std::string(text.substr(0, text.find('\n')));
 }
 
 }  // namespace
 
-RankingScreen::RankingScreen(RunValues& run, const RankingView& view,
-                             const std::optional<RankFilePlace>& rankFile, Messages& messages,
-                             std::function<void()> closeWindow)
-    : run_(run),
-      view_(view),
-      messages_(messages),
-      closeWindow_(std::move(closeWindow)),
-      file_(openRankFile(rankFile)),
-      placement_(run, view, table_, file_.get(), fallbackOf(rankFile)),
-      elements_(elements(rankingWindowTable()))
+template <typename Answer>
+auto RankingScreen::whileOpen(Answer answer)
 {
-    if (file_) {
-        file_->load(table_);
-    }
-    placement_.evaluateResult();
+    return [alive = std::weak_ptr<const bool>(alive_), this,
+            answer = std::move(answer)](auto&&... args) {
+        if (alive.expired() || stage_ == Stage::Done) {
+            return;
+        }
+        answer(std::forward<decltype(args)>(args)...);
+        if (!alive.expired() && changed_) {
+            changed_();
+        }
+    };
 }
 
-RankingScreen::~RankingScreen()
+RankingScreen::RankingScreen(RunValues& run, const RankingView& view, RankingStore& store,
+                             Messages& messages, std::function<void()> closeWindow,
+                             std::function<void()> changed)
+    : run_(run),
+      view_(view),
+      store_(store),
+      messages_(messages),
+      closeWindow_(std::move(closeWindow)),
+      changed_(std::move(changed)),
+      elements_(elements(rankingWindowTable()))
 {
-    if (file_) {
-        file_->close();
+    store_.load(view_.format, whileOpen([this](const LoadedList& list) { loaded(list); }));
+}
+
+// The results waiting in the per-user file are in the list already; the result of this game is
+// placed into it now, as the save will place it into what the file holds then.
+void RankingScreen::loaded(const LoadedList& list)
+{
+    if (stage_ != Stage::Loading) {
+        return;
+    }
+    table_ = list.table;
+    listRead_ = list.read;
+    placement_.emplace(run_, view_, table_, list.canSave);
+    placement_->evaluateResult();
+    stage_ = Stage::Shown;
+    if (leaveWhenLoaded_) {
+        back();
     }
 }
 
 void RankingScreen::click(std::string_view element)
 {
-    if (done_ || waiting_) {
-        return;
-    }
     if (element == "Command1") {
-        back();
-    } else if (element == "Command2") {
+        leave();
+    } else if (element == "Command2" && stage_ == Stage::Shown) {
         clearList();
     }
 }
 
 void RankingScreen::textChanged(std::string_view element, std::string_view text)
 {
-    if (element == "Text1" && !done_) {
+    if (element == "Text1" && stage_ == Stage::Shown) {
         typedName_ = text;
         showRowName(text);
     }
@@ -77,7 +89,7 @@ void RankingScreen::textChanged(std::string_view element, std::string_view text)
 
 void RankingScreen::composing(std::string_view element, std::string_view text)
 {
-    if (element == "Text1" && !done_) {
+    if (element == "Text1" && stage_ == Stage::Shown) {
         showRowName(text);
     }
 }
@@ -85,7 +97,7 @@ void RankingScreen::composing(std::string_view element, std::string_view text)
 void RankingScreen::enter(std::string_view element)
 {
     if (element == "Text1") {
-        click("Command1");
+        leave();
     }
 }
 
@@ -93,63 +105,84 @@ void RankingScreen::enter(std::string_view element)
 // row is stored, with the name typed so far.
 void RankingScreen::closed()
 {
-    if (!done_ && !waiting_) {
-        back();
-    }
+    leave();
 }
 
 void RankingScreen::discard()
 {
-    done_ = true;
-    if (file_) {
-        file_->close();
+    stage_ = Stage::Done;
+}
+
+// A list only viewed closes at once; a game's result waits for its list, so that it is placed
+// and saved as the player would have seen it.
+void RankingScreen::leave()
+{
+    if (stage_ == Stage::Shown) {
+        back();
+    } else if (stage_ == Stage::Loading) {
+        if (view_.viewOnly) {
+            finish();
+        } else {
+            leaveWhenLoaded_ = true;
+        }
     }
 }
 
 void RankingScreen::showRowName(std::string_view text)
 {
-    if (std::optional<NameRow> row = placement_.nameTyped(text)) {
+    if (std::optional<NameRow> row = placement_->nameTyped(text)) {
         nameRow_ = std::move(row);
     }
 }
 
 void RankingScreen::back()
 {
-    // A result that did not reach the shared list is told once, in plain words.
-    const std::string_view told = saveOutcomeText(placement_.back(typedName_));
-    if (!told.empty()) {
-        waiting_ = true;
-        messages_.show({Message::Kind::Inform, std::string(RankingMessageTitle), std::string(told)},
-                       [this](bool) { finish(); });
+    const std::optional<RankEntry> result = placement_->namedResult(typedName_);
+    if (!result) {
+        finish();
         return;
     }
-    finish();
+    stage_ = Stage::Working;
+    store_.save(SaveRequest{view_.format, result->score, result->name},
+                whileOpen([this](SaveOutcome outcome) { saved(outcome); }));
+}
+
+// A result that did not reach the shared list is told once, in plain words.
+void RankingScreen::saved(SaveOutcome outcome)
+{
+    const std::string_view told = saveOutcomeText(outcome);
+    if (told.empty()) {
+        finish();
+        return;
+    }
+    stage_ = Stage::Asking;
+    messages_.show({Message::Kind::Inform, std::string(RankingMessageTitle), std::string(told)},
+                   whileOpen([this](bool) { finish(); }));
 }
 
 // The list may close while its question is open (a game ended meanwhile and its result now
-// owns the file): the answer then no longer applies.
+// opens the list): the answer then no longer applies. The table in memory and a placed
+// result are not saved.
 void RankingScreen::clearList()
 {
-    waiting_ = true;
-    messages_.show({Message::Kind::Confirm, ClearTitle, ClearText}, [this](bool confirmed) {
-        if (done_) {
-            return;
-        }
-        placement_.clearRequested(confirmed);
-        finish();
-    });
+    stage_ = Stage::Asking;
+    messages_.show({Message::Kind::Confirm, ClearTitle, ClearText},
+                   whileOpen([this](bool confirmed) {
+                       if (!confirmed) {
+                           finish();
+                           return;
+                       }
+                       stage_ = Stage::Working;
+                       store_.clear(whileOpen([this](bool) { finish(); }));
+                   }));
 }
 
 void RankingScreen::finish()
 {
-    if (done_) {
+    if (stage_ == Stage::Done) {
         return;
     }
-    done_ = true;
-    waiting_ = false;
-    if (file_) {
-        file_->close();
-    }
+    stage_ = Stage::Done;
     if (closeWindow_) {
         closeWindow_();
     }
@@ -163,8 +196,28 @@ ScreenState RankingScreen::state() const
         screen.elements.push_back(stateOf(element));
     }
     // A player who reached the best five can type a name at once and press Enter.
-    screen.focus = placement_.asksForName() ? "Text1" : "Command1";
+    screen.focus = placement_ && placement_->asksForName() ? "Text1" : "Command1";
     return screen;
+}
+
+// Empty while the list loads; then what became of the save, of the result (a result that
+// cannot be kept says so before anything else, as no name is asked), or of the load.
+std::string RankingScreen::promptText() const
+{
+    if (!placement_) {
+        return {};
+    }
+    const bool placed = placement_->isPlaced();
+    if (stage_ == Stage::Working && placed) {
+        return std::string(SavingText);
+    }
+    if (placed && !placement_->asksForName()) {
+        return placement_->promptText();
+    }
+    if (!listRead_) {
+        return firstLine(LoadFailedText);
+    }
+    return placed ? placement_->promptText() : std::string();
 }
 
 ElementState RankingScreen::stateOf(const Element& element) const
@@ -192,13 +245,15 @@ ElementState RankingScreen::stateOf(const Element& element) const
         const auto format = static_cast<std::size_t>(view_.format);
         state.caption = PlainNumber(listed ? run_.PersonalBest[format][at] : 0);
     } else if (row == &Jikan9) {
-        state.caption = placement_.thisGameText();
+        state.caption = NumberText(view_.viewOnly ? 0 : view_.score);
     } else if (row == &Label6) {
-        state.caption = placement_.promptText();
-        state.shown = placement_.isPlaced();
+        state.caption = promptText();
+        state.shown = !state.caption.empty();
     } else if (row == &Text1) {
         state.caption = typedName_;
-        state.shown = placement_.asksForName();
+        state.shown = placement_ && placement_->asksForName();
+        // The name sent to be saved stays as it is.
+        state.enabled = stage_ != Stage::Working;
     }
     return state;
 }

@@ -3,17 +3,20 @@
 
 #pragma once
 
-// The ranking window's rules for one showing: it opens and reads the ranking file and places
-// the result when it is made, fills the rows, lets the name typed follow the placed row, and
-// stores the result when the window is left (back button, Enter, or its own close control);
-// the file is closed whenever the window closes.
+// The ranking window's rules for one showing: it asks its store for the list when it is made
+// and places the result once the list has come, fills the rows, lets the name typed follow the
+// placed row, and has the result saved when the window is left (back button, Enter, or its own
+// close control), closing the window once the save has ended.
+//
+// The store answers later, so the window is drawn at once: with an empty list and no prompt
+// while the list loads, with the load's failure on the prompt line when it could not be read,
+// and with the saving text while a save runs, during which every way of leaving is ignored.
 
-#include "ranking/rank_file.h"
-#include "ranking/rank_location.h"
 #include "ranking/rank_table.h"
 #include "ranking/result_placement.h"
 #include "screens/element_state.h"
 #include "screens/messages.h"
+#include "screens/ranking_store.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
 
@@ -28,13 +31,11 @@ namespace qelvo {
 
 class RankingScreen {
 public:
-    // `rankFile` is where the ranking file lives, or nothing when no place for it was found;
-    // without an open file the screen shows an empty list and saves nothing. `closeWindow`
-    // closes the window; the screen calls it once, when it is done.
-    RankingScreen(RunValues& run, const RankingView& view,
-                  const std::optional<RankFilePlace>& rankFile, Messages& messages,
-                  std::function<void()> closeWindow);
-    ~RankingScreen();
+    // `store` keeps the list; an answer it gives after the screen is gone is ignored.
+    // `closeWindow` closes the window; the screen calls it once, when it is done. `changed`
+    // follows every answer of the store or of a message, so the window draws the new state.
+    RankingScreen(RunValues& run, const RankingView& view, RankingStore& store, Messages& messages,
+                  std::function<void()> closeWindow, std::function<void()> changed = {});
     RankingScreen(const RankingScreen&) = delete;
     RankingScreen& operator=(const RankingScreen&) = delete;
 
@@ -48,31 +49,52 @@ public:
     void enter(std::string_view element);
     // The window's own close control or Esc: a placed result is stored as by the back button.
     void closed();
-    // Program end: the window closes and nothing is saved.
+    // Program end: the window closes and nothing more is saved (a save already running ends
+    // in the store).
     void discard();
 
     ScreenState state() const;
-    bool isOpen() const { return !done_; }
+    bool isOpen() const { return stage_ != Stage::Done; }
 
 private:
+    enum class Stage {
+        Loading,  // the list has not come yet
+        Shown,
+        Asking,   // a message is open; the window closes after its answer
+        Working,  // a save or a clear runs; the window closes when it ends
+        Done,
+    };
+
+    // Wraps an answer of the store or of a message so that it runs only while this screen
+    // lives and is not done.
+    template <typename Answer>
+    auto whileOpen(Answer answer);
+    void loaded(const LoadedList& list);
+    void leave();
     void back();
+    void saved(SaveOutcome outcome);
     void clearList();
     void finish();
     void showRowName(std::string_view text);
+    std::string promptText() const;
     ElementState stateOf(const Element& element) const;
 
     RunValues& run_;
     RankingView view_;
+    RankingStore& store_;
     Messages& messages_;
     std::function<void()> closeWindow_;
+    std::function<void()> changed_;
     RankTable table_{};
-    std::unique_ptr<RankFile> file_;  // null when the file could not be opened
-    ResultPlacement placement_;
+    std::optional<ResultPlacement> placement_;  // made when the list has come
     std::vector<Element> elements_;
     std::string typedName_;
     std::optional<NameRow> nameRow_;
-    bool waiting_ = false;  // a message is open; the window closes after its answer
-    bool done_ = false;
+    Stage stage_ = Stage::Loading;
+    bool listRead_ = false;
+    bool leaveWhenLoaded_ = false;
+    // Answers hold a weak copy: once the screen goes, they act on nothing.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace qelvo

@@ -6,12 +6,14 @@
 #include "ui/help_window.h"
 #include "ui/ranking_window.h"
 
+#include <memory>
 #include <utility>
 
 namespace qelvo {
 
-ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile)
-    : run_(run), boxes_(boxes), locateRankFile_(std::move(locateRankFile))
+ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile,
+                           Beeper& bell)
+    : run_(run), boxes_(boxes), locateRankFile_(std::move(locateRankFile)), bell_(bell)
 {
 }
 
@@ -45,8 +47,8 @@ void ChildWindows::showList(QuestionFormat format)
 
 void ChildWindows::showResult(const RankingView& view, std::function<void()> closed)
 {
-    // A list still open for viewing holds the file and shows another result: it closes first,
-    // saving nothing, and the result window reads the file afresh.
+    // A list still open for viewing shows another result: it closes first, saving nothing, and
+    // the result window reads the file afresh, after any save or clear still running.
     closeRanking();
     RankingWindow* form = openRanking(view);
     resultClosed_ = QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)] {
@@ -77,7 +79,9 @@ bool ChildWindows::rankingOpen() const
 
 RankingWindow* ChildWindows::openRanking(const RankingView& view)
 {
-    auto* form = new RankingWindow(run_, view, boxes_, locateRankFile_(), mainWindow_);
+    auto* form = new RankingWindow(
+        run_, view, boxes_, std::make_unique<FileRankingStore>(locateRankFile_(), rankFileJobs_),
+        bell_, mainWindow_);
     // Deleted later, as it may close from inside one of its own handlers.
     QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
     ranking_ = form;

@@ -6,9 +6,11 @@
 // The help and ranking windows as the main window opens them. The help window is made once
 // and then shown and hidden; a ranking window is made for each opening and goes when it closes.
 
+#include "game/services.h"
 #include "ranking/rank_location.h"
 #include "screens/side_windows.h"
 #include "shared/run_values.h"
+#include "ui/file_ranking_store.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,8 +32,8 @@ public:
     using RankFileLocator = std::function<std::optional<RankFilePlace>()>;
 
     // The ranking file is looked for at each opening of the ranking window, so starting the
-    // program touches no disk.
-    ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile);
+    // program touches no disk. `bell` is the program's bell, which the name box rings.
+    ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile, Beeper& bell);
     ~ChildWindows() override;
     ChildWindows(const ChildWindows&) = delete;
     ChildWindows& operator=(const ChildWindows&) = delete;
@@ -45,14 +47,20 @@ public:
     void showResult(const RankingView& view, std::function<void()> closed) override;
     void closeAll() override;
 
+    // The thread the ranking windows' file jobs run on, for a test to wait on.
+    RankFileJobs& rankFileJobs() { return rankFileJobs_; }
+
 private:
     bool rankingOpen() const;
     RankingWindow* openRanking(const RankingView& view);
     void closeRanking();
 
+    // Declared first so that it goes last: its end waits for a save still running.
+    RankFileJobs rankFileJobs_;
     RunValues& run_;
     MessageBoxes& boxes_;
     RankFileLocator locateRankFile_;
+    Beeper& bell_;
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<HelpWindow> help_;
     QPointer<RankingWindow> ranking_;

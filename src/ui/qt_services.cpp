@@ -51,12 +51,6 @@ void QtBeeper::beep()
     }
 }
 
-Beeper& programBell()
-{
-    static QtBeeper bell;
-    return bell;
-}
-
 ClockRandomSource::ClockRandomSource()
     : engine_(static_cast<std::uint64_t>(
           std::chrono::high_resolution_clock::now().time_since_epoch().count()))

@@ -51,10 +51,6 @@ private:
     DesktopBell desktopBell_;
 };
 
-// The program's bell for a window that is not handed the game's beeper (the ranking window's
-// name box); made at its first ring.
-Beeper& programBell();
-
 // Seeded from the clock when it is made, as every run must draw different questions.
 class ClockRandomSource : public RandomSource {
 public:

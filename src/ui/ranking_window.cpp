@@ -8,7 +8,6 @@
 #include "ui/layout.h"
 #include "ui/message_boxes.h"
 #include "ui/name_box.h"
-#include "ui/qt_services.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,8 +19,8 @@ namespace qelvo {
 using namespace ranking_table;
 
 RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBoxes& boxes,
-                             const std::optional<RankFilePlace>& rankFile, QWidget* parent)
-    : QDialog(parent), messages_(boxes, this)
+                             std::unique_ptr<RankingStore> store, Beeper& bell, QWidget* parent)
+    : QDialog(parent), messages_(boxes, this), store_(std::move(store))
 {
     const WindowTable& table = rankingWindowTable();
     setObjectName(QString::fromUtf8(table.name));
@@ -33,8 +32,10 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
     view_.bindAll(this, table);
     view_.orderTabs(table);
 
-    screen_ =
-        std::make_unique<RankingScreen>(run, view, rankFile, messages_, [this] { done(Accepted); });
+    // The store's answers come later, from the event loop; each is drawn when it has come. The
+    // window stays until its deletion runs, after the answer that closed it.
+    screen_ = std::make_unique<RankingScreen>(
+        run, view, *store_, messages_, [this] { done(Accepted); }, [this] { render(); });
     // The window may be gone once the screen has closed it: what a box answered inside the click
     // can have let its deletion run.
     view_.forwardClicks(this, [this](const std::string& element) {
@@ -53,7 +54,7 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
         render();
     };
     // A character the name field cannot hold is left out with the bell, so the player hears why.
-    nameBox_->onRefused = [] { programBell().beep(); };
+    nameBox_->onRefused = [&bell] { bell.beep(); };
     render();
     placeOnPrimaryScreen(this, table.storedLeft, table.storedTop);
 }

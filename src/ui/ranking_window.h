@@ -7,9 +7,10 @@
 // and this game's score, with a name box when the score reached the best five. Each instance is
 // one showing, with the ranking screen's rules behind it.
 
-#include "ranking/rank_location.h"
+#include "game/services.h"
 #include "ranking/result_placement.h"
 #include "screens/ranking_screen.h"
+#include "screens/ranking_store.h"
 #include "shared/run_values.h"
 #include "ui/screen_view.h"
 
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -31,10 +31,10 @@ class RankingWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `rankFile` is where the ranking file lives, or nothing when no place for it was found;
-    // without an open file the window shows an empty list and saves nothing.
+    // `store` keeps the list and goes with the window; `bell` rings when the name box refuses
+    // a character.
     RankingWindow(RunValues& run, const RankingView& view, MessageBoxes& boxes,
-                  const std::optional<RankFilePlace>& rankFile, QWidget* parent = nullptr);
+                  std::unique_ptr<RankingStore> store, Beeper& bell, QWidget* parent = nullptr);
     ~RankingWindow() override;
 
     // Esc and the window's own close control: the screen decides, and stores a placed result.
@@ -49,6 +49,8 @@ private:
     void render();
 
     WindowMessages messages_;
+    // Outlives the screen, whose answers it gives.
+    std::unique_ptr<RankingStore> store_;
     std::unique_ptr<RankingScreen> screen_;
     ScreenView view_;
 

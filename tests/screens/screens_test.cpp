@@ -5,14 +5,11 @@
 #include "screens/help_table.h"
 #include "screens/main_screen.h"
 #include "screens/main_table.h"
-#include "screens/ranking_screen.h"
 #include "screens/spoken_text.h"
 #include "screens/window_table.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -270,127 +267,6 @@ TEST_F(MainScreenTest, ListHelpAndQuit)
     EXPECT_EQ(sides.closedAll, 1);
     EXPECT_FALSE(game.display().timerRunning);
 }
-
-// ---- the ranking screen ----
-
-// The ranking screen reads and saves a ranking file on disk, which the node build has not.
-#ifndef __EMSCRIPTEN__
-class RankingScreenTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("qelvo-screens-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        path = folder / "86725.rnk";
-        std::ofstream(path, std::ios::binary) << records({30, 25, 20, 15, 10});
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    static std::string records(const std::vector<int>& scores)
-    {
-        std::string bytes;
-        for (int score : scores) {
-            bytes += std::string(10, ' ');
-            bytes += static_cast<char>(score);
-            bytes += '\0';
-        }
-        return bytes;
-    }
-    std::string bytes() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::unique_ptr<RankingScreen> open(const RankingView& view)
-    {
-        return std::make_unique<RankingScreen>(run, view, RankFilePlace(path), messages,
-                                               [this] { ++closes; });
-    }
-
-    std::filesystem::path folder;
-    std::filesystem::path path;
-    RunValues run;
-    RecordingMessages messages;
-    int closes = 0;
-};
-
-TEST_F(RankingScreenTest, PlacedResultPromptsAndTheNameFollowsItsRow)
-{
-    auto screen = open({0, 22, false});
-    ScreenState s = screen->state();
-    EXPECT_EQ(caption(s, "namae_2"), "ここです！");
-    EXPECT_EQ(caption(s, "Label6"), " 3番です。名前を入力して下さい。");
-    EXPECT_TRUE(find(s, "Text1")->shown);
-    EXPECT_EQ(s.focus, "Text1");
-    EXPECT_EQ(caption(s, "jikan9"), " 22");
-    EXPECT_EQ(caption(s, "jyun_0"), " 1");
-    EXPECT_EQ(caption(s, "jyun1_0"), "1");
-    EXPECT_EQ(caption(s, "jyun1_1"), " 2");
-    EXPECT_EQ(caption(s, "jikan_2"), "22");
-    screen->composing("Text1", "やま");
-    EXPECT_EQ(caption(screen->state(), "namae_2"), "やま");
-    screen->textChanged("Text1", "Kim");
-    EXPECT_EQ(caption(screen->state(), "namae_2"), "Kim");
-}
-
-// Closing the window (its close control or Esc) stores a placed result as the back button and
-// Enter do; a list only viewed writes nothing however it is left.
-TEST_F(RankingScreenTest, EveryWayOfLeavingStoresAPlacedResult)
-{
-    const std::string before = bytes();
-    const struct {
-        const char* what;
-        RankingView view;
-        std::function<void(RankingScreen&)> leave;
-        bool stored;
-    } cases[] = {
-        {"back", {0, 22, false}, [](RankingScreen& s) { s.click("Command1"); }, true},
-        {"enter", {0, 22, false}, [](RankingScreen& s) { s.enter("Text1"); }, true},
-        {"close control", {0, 22, false}, [](RankingScreen& s) { s.closed(); }, true},
-        {"viewing, closed", {0, 0, true}, [](RankingScreen& s) { s.closed(); }, false},
-        {"program end", {0, 22, false}, [](RankingScreen& s) { s.discard(); }, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::ofstream(path, std::ios::binary) << before;
-        closes = 0;
-        auto screen = open(c.view);
-        screen->textChanged("Text1", "Kim");
-        c.leave(*screen);
-        EXPECT_FALSE(screen->isOpen());
-        const std::string after = bytes();
-        if (c.stored) {
-            EXPECT_EQ(after.substr(24, 3), "Kim");
-            EXPECT_EQ(after.substr(34, 1), std::string(1, char{22}));
-            EXPECT_EQ(closes, 1);
-        } else {
-            EXPECT_EQ(after, before);
-        }
-    }
-}
-
-TEST_F(RankingScreenTest, ClearAsksFirstAndAnAnswerAfterClosingActsOnNothing)
-{
-    messages.answerAtOnce = false;
-    auto screen = open({0, 0, true});
-    screen->click("Command2");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Message::Kind::Confirm);
-    EXPECT_EQ(messages.shown[0].text, "成績一覧の名前と時間を消去しますか？");
-    screen->discard();
-    messages.pending(true);
-    EXPECT_EQ(bytes(), records({30, 25, 20, 15, 10}));
-
-    auto again = open({0, 0, true});
-    again->click("Command2");
-    messages.pending(true);
-    EXPECT_EQ(bytes().substr(0, 12), std::string(10, ' ') + std::string(2, '\0'));
-    EXPECT_FALSE(again->isOpen());
-}
-#endif
 
 }  // namespace
 }  // namespace qelvo

@@ -10,6 +10,7 @@
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/game_rig.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
 #include "ui/help_window.h"
@@ -72,14 +73,30 @@ protected:
         return named<QLabel>(ranking(), name)->text();
     }
 
-    // Acts inside the modal result window once it has opened.
+    // Acts inside the modal result window once it has opened and its list has come.
     void showResult(std::int16_t score, const std::function<void()>& act)
     {
         actInModal(act, [this, score] {
             windows.showResult(RankingView{0, score, false},
                                [this] { fileWhenClosed = file.bytes(); });
+            settle();
         });
     }
+
+    void showList(QuestionFormat format)
+    {
+        windows.showList(format);
+        settle();
+    }
+
+    // Presses Enter in the ranking window's name box and lets its save end.
+    void enterName()
+    {
+        QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+        settle();
+    }
+
+    void settle() { test::settle(windows.rankFileJobs()); }
 
     int topLevelCount(const char* className) const
     {
@@ -96,7 +113,8 @@ protected:
     TempRankFile file;
     // What the ranking file held when the result window said it had closed.
     std::optional<QByteArray> fileWhenClosed;
-    ChildWindows windows{run, boxes, [this] { return std::optional(file.path()); }};
+    CountingBeeper bell;
+    ChildWindows windows{run, boxes, [this] { return std::optional(file.path()); }, bell};
 };
 
 // ---- the ranking window ----
@@ -109,7 +127,7 @@ TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeTheWindowSaysItC
         EXPECT_EQ(rankingText("namae_2"), "ここです！");
         EXPECT_EQ(rankingText("Label6"), " 3番です。名前を入力して下さい。");
         QTest::keyClicks(named<QLineEdit>(ranking(), "Text1"), "Ai");
-        QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+        enterName();
     });
     EXPECT_EQ(file.record(3), rankRecord("Ai", 20));
     EXPECT_EQ(file.record(4), rankRecord("", 10));
@@ -119,7 +137,7 @@ TEST_F(ChildWindowsTest, ResultIsModalAndEnterSavesTheNameBeforeTheWindowSaysItC
 TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClosing)
 {
     file.write(scoreRecords({9}));
-    windows.showList(0);
+    showList(0);
     RankingWindow* first = &ranking();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
@@ -128,13 +146,13 @@ TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClo
     EXPECT_FALSE(named<QWidget>(ranking(), "Text1")->isVisible());
 
     file.write(scoreRecords({12}));
-    windows.showList(0);
+    showList(0);
     EXPECT_EQ(&ranking(), first) << "an open list is not loaded again";
     EXPECT_EQ(rankingText("jikan_0"), "9");
     EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 1);
 
     first->close();
-    windows.showList(0);
+    showList(0);
     EXPECT_TRUE(ranking().isVisible());
     EXPECT_EQ(rankingText("jikan_0"), "12");
     EXPECT_EQ(file.bytes(), scoreRecords({12})) << "viewing saves nothing";
@@ -142,13 +160,13 @@ TEST_F(ChildWindowsTest, ListIsModelessOnlyRaisedWhenOpenAndLoadedAfreshAfterClo
 
 TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheResult)
 {
-    windows.showList(0);
+    showList(0);
     QPointer<RankingWindow> list = &ranking();
     showResult(15, [&] {
         EXPECT_FALSE(list && list->isVisible());
         EXPECT_NE(&ranking(), list.data());
         EXPECT_EQ(rankingText("namae_0"), "ここです！");
-        QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return);
+        enterName();
     });
     EXPECT_EQ(file.record(1), rankRecord("", 15));
     EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
@@ -158,12 +176,11 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListIsOpenClosesItUnsavedAndShowsTheR
 // the list under its open question. The answer must not clear the file the result just saved.
 TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
 {
-    windows.showList(0);
+    showList(0);
     QPointer<RankingWindow> list = &ranking();
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
-        showResult(15,
-                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
+        showResult(15, [&] { enterName(); });
         // Whatever was left for deletion goes now, while the question is still open.
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -175,8 +192,9 @@ TEST_F(ChildWindowsTest, GameEndingWhileTheListAsksToClearLeavesTheFileAlone)
 TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
 {
     QtMessageBoxes realBoxes;
-    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }, bell};
     real.showList(0);
+    test::settle(real.rankFileJobs());
     QPointer<RankingWindow> list = findWindow<RankingWindow>();
     actInModal(
         [&] {
@@ -186,9 +204,11 @@ TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
                     EXPECT_EQ(QApplication::activeModalWidget(), findWindow<RankingWindow>());
                     QTest::keyClick(named<QLineEdit>(*findWindow<RankingWindow>(), "Text1"),
                                     Qt::Key_Return);
+                    test::settle(real.rankFileJobs());
                 },
                 [&] {
                     real.showResult(RankingView{0, 15, false}, {});
+                    test::settle(real.rankFileJobs());
                 });
             EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr)
                 << "the question went with its window";
@@ -199,9 +219,10 @@ TEST_F(ChildWindowsTest, RealQuestionClosesWithTheListWhenAGameEnds)
     EXPECT_TRUE(list.isNull()) << "the closed list is gone once its question returned";
 }
 
-// The window lets go of the ranking file as it closes, however it is closed, not only when it
-// is deleted later.
-TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
+// The window holds the ranking file only while a job of its store reads or writes it, so no
+// copy of the program keeps another from the file while a window stands open, and nothing is
+// left open however the window is closed.
+TEST_F(ChildWindowsTest, TheRankingFileIsOpenOnlyWhileItIsReadOrWritten)
 {
     const struct {
         const char* how;
@@ -221,12 +242,14 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
     boxes.confirmAnswer = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        // Viewing makes no file, so there must be one to be held open.
         file.write(scoreRecords({30, 20, 10, 0, 0}));
-        windows.showList(0);
-        ASSERT_EQ(openHandles(file.path()), 1);
-        c.close(ranking());
+        showList(0);
+        EXPECT_EQ(rankingText("jikan_0"), "30");
         EXPECT_EQ(openHandles(file.path()), 0);
+        c.close(ranking());
+        settle();
+        EXPECT_EQ(openHandles(file.path()), 0);
+        EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -236,14 +259,13 @@ TEST_F(ChildWindowsTest, EveryWayOfClosingTheWindowClosesTheRankingFileAtOnce)
 // nothing.
 TEST_F(ChildWindowsTest, ListClosedUnderItsQuestionClosesOnceAndItsLateAnswerActsOnNothing)
 {
-    windows.showList(0);
+    showList(0);
     QPointer<RankingWindow> list = &ranking();
     int closings = 0;
     QObject::connect(list, &QDialog::finished, [&] { ++closings; });
     boxes.confirmAnswer = true;
     boxes.whileShowing = [&](const ShownMessage&) {
-        showResult(15,
-                   [&] { QTest::keyClick(named<QLineEdit>(ranking(), "Text1"), Qt::Key_Return); });
+        showResult(15, [&] { enterName(); });
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(list.isNull()) << "the closed list goes, its question open or not";
     };
@@ -259,8 +281,9 @@ TEST_F(ChildWindowsTest, ProgramEndClosesOpenQuestionsAndWindowsWithNothingFollo
 {
     file.write(scoreRecords({3}));
     QtMessageBoxes realBoxes;
-    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }};
+    ChildWindows real{run, realBoxes, [this] { return std::optional(file.path()); }, bell};
     real.showList(0);
+    test::settle(real.rankFileJobs());
     QPointer<RankingWindow> list = findWindow<RankingWindow>();
     QTest::mouseClick(named<QWidget>(*list, "Command2"), Qt::LeftButton);
     ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
@@ -283,7 +306,7 @@ TEST_F(ChildWindowsTest, ClosingEverythingSavesNothing)
 {
     file.write(scoreRecords({3}));
     windows.showHelp();
-    windows.showList(0);
+    showList(0);
     windows.closeAll();
     EXPECT_FALSE(findWindow<HelpWindow>()->isVisible());
     EXPECT_EQ(topLevelCount("qelvo::RankingWindow"), 0);
@@ -325,7 +348,8 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     GameRig rig;
     TempRankFile file;
     file.write(scoreRecords({40, 30, 20, 10, 1}));
-    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); },
+                         rig.beeper};
     MainWindow form(rig.game, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
@@ -350,6 +374,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
     bool shown = false;
     actInModal(
         [&] {
+            settle(windows.rankFileJobs());
             RankingWindow* result = findWindow<RankingWindow>();
             ASSERT_NE(result, nullptr);
             shown = true;
@@ -360,6 +385,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
             QTest::keyClicks(named<QLineEdit>(*result, "Text1"), "Mio");
             EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "Mio");
             QTest::keyClick(named<QLineEdit>(*result, "Text1"), Qt::Key_Return);
+            settle(windows.rankFileJobs());
         },
         [&] {
             clickAnswer(answers[4][0]);
@@ -381,7 +407,8 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     GameRig rig;
     TempRankFile file;
     file.write(scoreRecords({30, 20, 10, 5, 1, 90, 80, 70, 60, 50}));
-    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); }};
+    ChildWindows windows{rig.run, rig.messages, [&] { return std::optional(file.path()); },
+                         rig.beeper};
     MainWindow form(rig.game, rig.timer, rig.messages, windows);
     windows.setMainWindow(&form);
     form.show();
@@ -397,16 +424,23 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
     }
 
     bool shown = false;
+    bool asked = false;
+    // Once, for the format message; the handler stays in place while it runs.
     rig.messages.whileShowing = [&](const ShownMessage&) {
-        rig.messages.whileShowing = nullptr;
+        if (asked) {
+            return;
+        }
+        asked = true;
         actInModal(
             [&] {
+                settle(windows.rankFileJobs());
                 shown = true;
                 RankingWindow* result = findWindow<RankingWindow>();
                 ASSERT_NE(result, nullptr);
                 EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
                 EXPECT_EQ(named<QLabel>(*result, "namae_0")->text(), "ここです！");
                 QTest::keyClick(named<QLineEdit>(*result, "Text1"), Qt::Key_Return);
+                settle(windows.rankFileJobs());
             },
             [&] { fireTicks(rig.timer, 11); });  // the fifth question times out
     };
@@ -427,7 +461,8 @@ TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsB
     GameRig rig;
     TempRankFile file;
     QtMessageBoxes realBoxes;
-    ChildWindows windows{rig.run, realBoxes, [&] { return std::optional(file.path()); }};
+    ChildWindows windows{rig.run, realBoxes, [&] { return std::optional(file.path()); },
+                         rig.beeper};
     MainWindow form(rig.game, rig.timer, realBoxes, windows);
     windows.setMainWindow(&form);
     form.show();
@@ -450,6 +485,7 @@ TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsB
             EXPECT_TRUE(message->isVisible());
             EXPECT_EQ(named<QLabel>(*result, "enz0")->text(), "(x+a)(x+b)");
             EXPECT_EQ(named<QLabel>(form, "monbang")->text(), "第 5問") << "no new game yet";
+            settle(windows.rankFileJobs());
             named<QPushButton>(*result, "Command1")->click();
         },
         [&] { fireTicks(rig.timer, 5 * 11); });  // every question times out

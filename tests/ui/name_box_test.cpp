@@ -9,6 +9,7 @@
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/name_box.h"
 #include "ui/ranking_window.h"
@@ -99,6 +100,8 @@ void play(QLineEdit* box, const Step& step)
 
 class NameBoxTest : public testing::TestWithParam<NameCase> {
 protected:
+    RankFileJobs jobs;
+    CountingBeeper bell;
     RunValues run;
     CallLog log;
     FakeMessageBoxes boxes{log};
@@ -108,8 +111,9 @@ protected:
 TEST_P(NameBoxTest, ShowsAndStoresEveryCharacterCp932Holds)
 {
     const NameCase& c = GetParam();
-    RankingWindow form(run, RankingView{0, 20, false}, boxes, file.path());
-    form.show();
+    const auto opened =
+        openRankingWindow(run, RankingView{0, 20, false}, boxes, file.path(), jobs, bell);
+    RankingWindow& form = *opened;
     auto* box = named<QLineEdit>(form, QStringLiteral("Text1"));
     for (const Step& step : c.steps) {
         play(box, step);
@@ -119,6 +123,7 @@ TEST_P(NameBoxTest, ShowsAndStoresEveryCharacterCp932Holds)
     EXPECT_EQ(named<QLabel>(form, QStringLiteral("namae_0"))->text(), shown);
 
     QTest::keyClick(box, Qt::Key_Return);
+    settle(jobs);
     EXPECT_EQ(file.record(1), rankRecord(c.cp932, 20));
 }
 
@@ -209,12 +214,12 @@ TEST(NameBoxInRankingWindow, RingsTheBellItIsHanded)
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
-    RankingWindow form(run, RankingView{0, 20, false}, boxes, file.path());
-    form.show();
-    auto* box = static_cast<NameBox*>(named<QLineEdit>(form, QStringLiteral("Text1")));
-    ASSERT_TRUE(box->onRefused);
+    RankFileJobs jobs;
     CountingBeeper bell;
-    box->onRefused = [&bell] { bell.beep(); };
+    const auto opened =
+        openRankingWindow(run, RankingView{0, 20, false}, boxes, file.path(), jobs, bell);
+    RankingWindow& form = *opened;
+    auto* box = static_cast<NameBox*>(named<QLineEdit>(form, QStringLiteral("Text1")));
     play(box, commit("山田たろうこ"));
     EXPECT_EQ(bell.count, 1);
     EXPECT_EQ(named<QLabel>(form, QStringLiteral("namae_0"))->text(), QStringLiteral("山田たろう"));

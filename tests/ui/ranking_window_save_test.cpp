@@ -4,10 +4,12 @@
 // The ranking window when its save cannot reach the ranking file: the result goes to the
 // per-user file, or the player is told that it was not kept.
 
+#include "fakes/game_services.h"
 #include "ranking/rank_list.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/message_boxes.h"
 #include "ui/ranking_window.h"
@@ -55,14 +57,17 @@ protected:
     void saveAfterTheFileVanished(MessageBoxes& answering, const std::filesystem::path& fallback,
                                   const std::function<void()>& answer = {})
     {
-        RankingWindow form(run, RankingView{0, 25, false}, answering,
-                           RankFilePlace(file.path(), fallback));
-        form.show();
+        const auto opened = openRankingWindow(run, RankingView{0, 25, false}, answering,
+                                              RankFilePlace(file.path(), fallback), jobs, bell);
+        RankingWindow& form = *opened;
         auto* nameBox = named<QLineEdit>(form, QStringLiteral("Text1"));
         ASSERT_TRUE(nameBox->isVisible());
         std::filesystem::remove_all(file.path().parent_path());
         QTest::keyClicks(nameBox, QStringLiteral("Kim"));
-        const auto enter = [nameBox] { QTest::keyClick(nameBox, Qt::Key_Return); };
+        const auto enter = [this, nameBox] {
+            QTest::keyClick(nameBox, Qt::Key_Return);
+            settle(jobs);
+        };
         if (answer) {
             actInModal(answer, enter);
         } else {
@@ -71,7 +76,9 @@ protected:
         EXPECT_FALSE(form.isVisible());
     }
 
+    RankFileJobs jobs;
     RunValues run;
+    CountingBeeper bell;
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;

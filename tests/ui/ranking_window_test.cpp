@@ -4,10 +4,12 @@
 // The ranking window on its own: its controls as drawn, the rows it builds, the name entry and
 // the three ways of closing it, over a ranking file in a temporary folder.
 
+#include "fakes/game_services.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/pixels.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/message_boxes.h"
 #include "ui/ranking_window.h"
@@ -46,9 +48,11 @@ protected:
     std::unique_ptr<RankingWindow> open(std::int16_t finalScore, QuestionFormat format = 0)
     {
         const RankingView view{format, finalScore, finalScore == 0};
-        auto form = std::make_unique<RankingWindow>(run, view, boxes, rankPath);
-        form->show();
-        return form;
+        std::optional<RankFilePlace> place;
+        if (rankPath) {
+            place = RankFilePlace(*rankPath);
+        }
+        return openRankingWindow(run, view, boxes, place, jobs, bell);
     }
 
     static QString text(const RankingWindow& form, const QString& name)
@@ -77,7 +81,12 @@ protected:
         QApplication::sendEvent(box, &event);
     }
 
+    // Let the save or clear that the last event started end, and its answer close the window.
+    void settle() { test::settle(jobs); }
+
+    RankFileJobs jobs;
     RunValues run;
+    CountingBeeper bell;
     CallLog log;
     FakeMessageBoxes boxes{log};
     TempRankFile file;
@@ -290,6 +299,7 @@ TEST_F(Form3Test, ResultAtRankThreeTakesTheTypedNameAndEnterSavesIt)
         EXPECT_EQ(text(*form, "namae_2"), typed);
     }
     QTest::keyClick(nameBox(*form), Qt::Key_Return);
+    settle();
 
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(file.bytes().size(), 900);
@@ -305,6 +315,7 @@ TEST_F(Form3Test, BackWithAnEmptyNameStoresBlanks)
 {
     const auto form = open(7);
     QTest::mouseClick(named<QWidget>(*form, "Command1"), Qt::LeftButton);
+    settle();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(file.record(1), rankRecord("", 7));
 }
@@ -359,6 +370,7 @@ TEST_F(Form3Test, StoredJapaneseNameIsItsCp932Bytes)
     const auto form = open(20);
     compose(nameBox(*form), {}, QStringLiteral("やまだたろう"));
     QTest::keyClick(nameBox(*form), Qt::Key_Return);
+    settle();
     EXPECT_EQ(file.record(1), rankRecord(YamadaTaro, 20));
 }
 
@@ -396,6 +408,7 @@ TEST_F(Form3Test, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
         boxes.confirmAnswer = c.answer;
         const auto form = open(20);
         QTest::mouseClick(named<QWidget>(*form, "Command2"), Qt::LeftButton);
+        settle();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].kind, ShownMessage::Kind::Confirm);
         EXPECT_EQ(boxes.shown[0].title, "確認");
@@ -410,8 +423,8 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     file.write(five);
     QtMessageBoxes realBoxes;
-    RankingWindow form(run, RankingView{}, realBoxes, file.path());
-    form.show();
+    const auto opened = openRankingWindow(run, RankingView{}, realBoxes, file.path(), jobs, bell);
+    RankingWindow& form = *opened;
     actInModal(
         [] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -424,6 +437,7 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
             QTest::keyClick(box, Qt::Key_Return);  // Enter answers with the default
         },
         [&] { QTest::mouseClick(named<QWidget>(form, "Command2"), Qt::LeftButton); });
+    settle();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(file.bytes(), five);
 }
@@ -449,6 +463,7 @@ TEST_F(Form3Test, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
             auto form = open(22);
             QTest::keyClicks(nameBox(*form), name.typed);
             closeWindow(*form);
+            settle();
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(file.record(3), name.stored);
             EXPECT_EQ(file.record(5), scoreRecords({15}));

@@ -10,6 +10,7 @@
 #include "shared/texts.h"
 #include "support/forms_support.h"
 #include "support/game_rig.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/child_windows.h"
 #include "ui/main_window.h"
@@ -199,6 +200,7 @@ protected:
             return;
         }
         ++rankingWindowsShown;
+        settle(windows.rankFileJobs());
         auto* nameBox = named<QLineEdit>(*ranking, QStringLiteral("Text1"));
         if (nameBox->isVisible()) {
             QTest::keyClicks(nameBox, QStringLiteral("soak%1").arg(number % 100));
@@ -207,6 +209,7 @@ protected:
             QTest::mouseClick(named<QPushButton>(*ranking, QStringLiteral("Command1")),
                               Qt::LeftButton);
         }
+        settle(windows.rankFileJobs());
     }
 
     int restartMessages() const
@@ -219,7 +222,7 @@ protected:
     }
 
     TempRankFile rankFile;
-    ChildWindows windows{run, messages, [&] { return std::optional(rankFile.path()); }};
+    ChildWindows windows{run, messages, [&] { return std::optional(rankFile.path()); }, beeper};
     MainWindow form{game, timer, messages, windows};
 
     int bestTotal = 0;
@@ -271,8 +274,8 @@ TEST_F(SoakTest, OpeningTheListAgainAndAgainKeepsMemoryFlat)
         windows.showList(0);
         RankingWindow* list = findWindow<RankingWindow>();
         ASSERT_NE(list, nullptr);
-        // The events of the showing run as they would for a player.
-        QApplication::processEvents();
+        // The events of the showing and the list's loading run as they would for a player.
+        settle(windows.rankFileJobs());
         list->grab();
         list->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -16,6 +16,7 @@
 #include "support/fake_side_windows.h"
 #include "support/forms_support.h"
 #include "support/game_rig.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -424,8 +425,11 @@ TEST(SideWindowTypography, RankingWindowWithWideNamesAndAPlacedResult)
     run.PersonalBest[0] = {27, 19, 8};
     CallLog log;
     FakeMessageBoxes boxes{log};
-    RankingWindow form(run, RankingView{0, 27, false}, boxes, file.path());
-    form.show();
+    RankFileJobs jobs;
+    CountingBeeper bell;
+    const auto opened =
+        openRankingWindow(run, RankingView{0, 27, false}, boxes, file.path(), jobs, bell);
+    RankingWindow& form = *opened;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(named<QLabel>(form, "namae_0")->text(), QStringLiteral("ＷＷＷＷＷ"));
     ASSERT_EQ(named<QLabel>(form, "namae_2")->text(), QStringLiteral("ここです！"));

@@ -5,11 +5,13 @@
 // README and for a look by eye, and checks that the drawn colours are the ones asked for.
 // The files go to $QELVO_SCREENSHOT_DIR when it is set, else to a scratch folder.
 
+#include "fakes/game_services.h"
 #include "ranking/rank_record.h"
 #include "support/call_log.h"
 #include "support/fake_message_boxes.h"
 #include "support/forms_support.h"
 #include "support/pixels.h"
+#include "support/ranking_support.h"
 #include "support/widgets.h"
 #include "ui/help_window.h"
 #include "ui/ranking_window.h"
@@ -63,8 +65,11 @@ TEST_F(Screenshots, RankingWindowWithAResultAtRankThree)
     run.PersonalBest[0] = {19, 8, 0};
     CallLog log;
     FakeMessageBoxes boxes{log};
-    RankingWindow form(run, RankingView{0, 27, false}, boxes, file.path());
-    form.show();
+    RankFileJobs jobs;
+    CountingBeeper bell;
+    const auto opened =
+        openRankingWindow(run, RankingView{0, 27, false}, boxes, file.path(), jobs, bell);
+    RankingWindow& form = *opened;
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("やまだ"));
     QApplication::sendEvent(named<QLineEdit>(form, "Text1"), &typed);
