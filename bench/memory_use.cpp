@@ -54,8 +54,11 @@ public:
 // A player who answers every message at once with OK.
 class AnsweringBoxes : public qelvo::MessageBoxes {
 public:
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+protected:
+    void open(QWidget*, Kind, const QString&, const QString&, Answered answered) override
+    {
+        answered(true);
+    }
 };
 
 long residentKb()
