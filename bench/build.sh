@@ -3,7 +3,9 @@
 # Sourced by the benchmark scripts: bench_build <target>... configures the release build in
 # $build (build/release unless QELVO_BENCH_BUILD says otherwise) with the benchmark programs,
 # which a plain release build leaves out, and builds the targets; bench_display gives the
-# programs a private Xvfb display and empty per-user folders in $scratch, gone at exit.
+# programs a private Xvfb display and empty per-user folders in $scratch, gone at exit. The
+# screen is 1024x768 unless QELVO_BENCH_SCREEN says otherwise (2560x1600 holds the window at
+# QT_SCALE_FACTOR=2, where a smaller screen makes the game start again at a scale that fits).
 build=${QELVO_BENCH_BUILD:-build/release}
 
 bench_build() {
@@ -15,7 +17,7 @@ bench_display() {
   scratch=$(mktemp -d)
   xvfb_pid=
   trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${QELVO_BENCH_SCREEN:-1024x768}x24" 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }

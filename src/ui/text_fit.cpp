@@ -36,6 +36,49 @@ void drawInDevicePixels(QPainter& painter, QPointF origin)
                               toDevice.inverted());
 }
 
+// An underline as Qt draws one under text: a solid line of the face's thickness in whole pixels,
+// below the baseline by the face's underline position rounded up but inside its descent, from
+// the run's first glyph to the end of its last. QPainter::drawGlyphRun would draw it too, but
+// where the glyphs come from its cache it moves the line by the painter's translation twice,
+// away from the caption.
+void drawUnderline(QPainter& painter, const QGlyphRun& run)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || positions.size() != glyphs.size()) {
+        return;
+    }
+    const QRawFont raw = run.rawFont();
+    const qreal thickness = std::max<qreal>(std::round(raw.lineThickness()), 1);
+    qreal below = std::ceil(raw.underlinePosition()) + thickness / 2;
+    if (raw.underlinePosition() <= raw.descent()) {
+        below = std::min(below, raw.descent() - thickness / 2);
+    }
+    const qreal left = positions.first().x();
+    const qreal right =
+        positions.last().x() + raw.advancesForGlyphIndexes(QList<quint32>{glyphs.last()})[0].x();
+    const qreal y = positions.first().y() + below;
+    QPen pen = painter.pen();
+    pen.setStyle(Qt::SolidLine);
+    pen.setWidthF(thickness);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.save();
+    painter.setPen(pen);
+    painter.drawLine(QLineF(std::floor(left), y, std::floor(right), y));
+    painter.restore();
+}
+
+// A run drawn from the glyph cache, with its underline drawn apart.
+void drawRun(QPainter& painter, QGlyphRun run)
+{
+    const bool underline = run.underline();
+    run.setUnderline(false);
+    painter.drawGlyphRun(QPointF(), run);
+    if (underline) {
+        drawUnderline(painter, run);
+    }
+}
+
 // Glyphs from Qt's glyph cache, made at the device's resolution: Qt's synthetic bold is made for
 // the size of the glyphs it renders, so it is as heavy on a scaled screen as on a plain one.
 void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
@@ -44,7 +87,7 @@ void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
     if (!scalesUniformly(device)) {
         painter.translate(layout.offset());
         for (const QGlyphRun& run : layout.glyphRuns()) {
-            painter.drawGlyphRun(QPointF(), run);
+            drawRun(painter, run);
         }
         return;
     }
@@ -63,11 +106,11 @@ void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
             // Another face, for a character the caption's own lacks: drawn as Qt scales it.
             painter.save();
             painter.scale(ratio, ratio);
-            painter.drawGlyphRun(QPointF(), run);
+            drawRun(painter, run);
             painter.restore();
             continue;
         }
-        painter.drawGlyphRun(QPointF(), run);
+        drawRun(painter, run);
     }
 }
 

@@ -276,6 +276,23 @@ void expectExponentOnItsX(QLabel* base, QLabel* exponent, bool xComesFirst)
     EXPECT_EQ(shared, 0) << "the exponent is drawn over another glyph";
 }
 
+// Whether `ink` holds an underline: a row in its lower half whose ink runs unbroken across
+// nearly the whole caption. No glyph of an answer (digits and a minus) reaches that far alone.
+bool hasUnderline(const Ink& ink)
+{
+    const QRect& box = ink.box;
+    for (int y = box.center().y(); y <= box.bottom(); ++y) {
+        int run = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            run = isInk(ink, x, y) ? run + 1 : 0;
+            if (run >= box.width() * 9 / 10) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // How much more ink `control`'s caption has than the same caption in regular weight.
 double boldInkRatio(QWidget* control)
 {
@@ -405,6 +422,30 @@ TEST_F(MainWindowTypography, BoldCaptionsHaveVisiblyMoreInkThanRegular)
     // The countdown's other caption, 120 points as well.
     label(QStringLiteral("tokuten"))->setText(QStringLiteral("点"));
     EXPECT_GE(boldInkRatio(label(QStringLiteral("tokuten"))), 1.3) << "点";
+}
+
+// The answer chosen first is underlined until the second is chosen; no other answer is.
+TEST_F(MainWindowTypography, OnlyTheChosenAnswerIsUnderlined)
+{
+    random.addQuestion(0, -4, 1);
+    open();
+    start();
+    clickAnswer(QStringLiteral("-4"));
+    int checked = 0;
+    for (int i = 0; i < AnswerSlotCount; ++i) {
+        auto* button = named<QPushButton>(*form, QStringLiteral("kotae_%1").arg(i));
+        const QString caption = button->text().trimmed();
+        // A single digit could hold a row as wide as itself.
+        if (!button->isVisible() || caption.size() < 2) {
+            continue;
+        }
+        SCOPED_TRACE(caption.toStdString());
+        const Ink ink = inkOf(button, button);
+        ASSERT_FALSE(ink.box.isEmpty());
+        EXPECT_EQ(hasUnderline(ink), caption == QStringLiteral("-4"));
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 // ---- the ranking and help windows ----
