@@ -113,7 +113,9 @@ double cpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -245,7 +247,8 @@ int main(int argc, char** argv)
     SilentBeeper beeper;
     AnsweringBoxes boxes;
     qelvo::QuizGame game(random, timer, beeper);
-    qelvo::ChildWindows windows(run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); });
+    qelvo::ChildWindows windows(
+        run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); }, beeper);
     qelvo::MainWindow form(game, timer, boxes, windows);
     windows.setMainWindow(&form);
     form.show();
