@@ -98,8 +98,9 @@ void ScreenView::show(const ScreenState& state)
     }
     // The focus moves when the screen moves it, not at every showing: the player may have moved
     // it since.
-    if (!state.focus.empty() && state.focus != focus_) {
+    if (!state.focus.empty() && (state.focus != focus_ || state.focusMoves != focusMoves_)) {
         focus_ = state.focus;
+        focusMoves_ = state.focusMoves;
         const auto target = targets_.find(state.focus);
         if (target != targets_.end() && target->second.widget != nullptr) {
             target->second.widget->setFocus();
