@@ -752,7 +752,15 @@ TEST_F(Form1KeyboardTest, AQuestionPlayedWithSpaceArrowsAndTab)
     press(Qt::Key_Space);
     press(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "kotae_5");
+    QStringList focusedOnTheWay;
+    const QMetaObject::Connection recording = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focusedOnTheWay](QWidget*, QWidget* now) {
+            focusedOnTheWay << (now != nullptr ? now->objectName() : "");
+        });
     press(Qt::Key_Space);  // " 3": judged, and question 2 hides this button
+    QObject::disconnect(recording);
+    EXPECT_EQ(focusedOnTheWay, QStringList{"kotae_0"})
+        << "straight to the new question, not " << focusedOnTheWay.join(",").toStdString();
 
     EXPECT_TRUE(row(0).endsWith("○")) << row(0).toStdString();
     EXPECT_EQ(caption("monbang"), "第 2問");
