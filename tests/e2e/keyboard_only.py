@@ -48,21 +48,31 @@ def grid_place(slot):
     return (slot % 12) // 2, 2 * (slot // 12) + slot % 2
 
 
+def focused_answer(buttons):
+    """The slot of the one answer button with the focus, or None."""
+    focused = [slot for slot, (_, button) in enumerate(buttons) if is_focused(button)]
+    return focused[0] if len(focused) == 1 else None
+
+
 def arrows_to(buttons, target):
     """Presses the arrow keys, one row or column at a time, until `target` has the focus."""
     wanted_row, wanted_column = grid_place(target)
+    # Slots are wrapped in a list, as slot 0 would read as "not yet" to wait_for.
+    slot, = wait_for("an answer button with the focus",
+                     lambda: (s := focused_answer(buttons)) is not None and [s], timeout=5)
     for _ in range(MAX_TABS):
-        focused = [i for i, (_, button) in enumerate(buttons) if is_focused(button)]
-        check(len(focused) == 1, "the focus left the answer grid")
-        if focused[0] == target:
+        if slot == target:
             return
-        row, column = grid_place(focused[0])
+        row, column = grid_place(slot)
         if row != wanted_row:
             key(KEY_DOWN if row < wanted_row else KEY_UP)
         else:
             key(KEY_RIGHT if column < wanted_column else KEY_LEFT)
-        wait_for("the arrow key to move the focus",
-                 lambda: not is_focused(buttons[focused[0]][1]), timeout=5)
+        previous = slot
+        # The old button may lose the focus before the new one reports it.
+        slot, = wait_for(f"an arrow key to move the focus on from answer {previous}",
+                         lambda: (s := focused_answer(buttons)) not in (None, previous) and [s],
+                         timeout=5)
     fail(f"the arrow keys never reached answer {target}")
 
 
