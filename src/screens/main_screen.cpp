@@ -157,8 +157,8 @@ void MainScreen::answer(int slot)
     followQuestion(before);
 }
 
-// Each new question gives its first answer the focus: the focused button may be hidden by the
-// new question, and Qt would pass the focus on to the score button after the grid.
+// Each new question gives its first answer the focus: the new question may hide the focused
+// button, and a front end would pass the focus on down the tab order, out of the grid to 得点.
 void MainScreen::followQuestion(int questionBefore)
 {
     if (!game_.finished() && game_.questionNumber() != questionBefore) {

@@ -148,7 +148,7 @@ void MainWindow::render()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && screen_ != nullptr) {
         const std::optional<Arrow> arrow = arrowOf(*static_cast<QKeyEvent*>(event));
         if (arrow && screen_->arrowKey(*arrow, watched->objectName().toStdString())) {
             render();
