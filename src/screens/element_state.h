@@ -31,6 +31,9 @@ struct ElementState {
 struct ScreenState {
     std::vector<ElementState> elements;
     std::string focus;  // the element that should have the keyboard focus; empty: unchanged
+    // Counts the screen's moves of the focus: a front end moves it when this or `focus` changes,
+    // so the same element can be given the focus again after the player moved it away.
+    int focusMoves = 0;
 };
 
 // The state of an element as its table row draws it.

@@ -62,6 +62,9 @@ MainScreen::MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWind
       elements_(elements(mainWindowTable())),
       menuItems_(menuElementNames(mainWindowTable()))
 {
+    for (int i = 0; i < AnswerSlotCount; ++i) {
+        answerBoxes_[static_cast<std::size_t>(i)] = elementBox(main_table::Kotae, i);
+    }
     game_.setGameEndedHandler([this](const GameEnded& ended) { gameEnded(ended); });
     game_.initialize();
 }
@@ -80,8 +83,8 @@ void MainScreen::click(std::string_view element)
     }
     if (element == "Command1" || element == "m1a") {
         startGame();
-    } else if (const std::optional<int> answer = indexAfter(element, "kotae_")) {
-        game_.answerClicked(*answer);
+    } else if (const std::optional<int> slot = indexAfter(element, "kotae_")) {
+        answer(*slot);
     } else if (element == "Command3") {
         changeFormatByButton();
     } else if (const std::optional<int> format = indexAfter(element, "en_")) {
@@ -101,9 +104,33 @@ void MainScreen::click(std::string_view element)
 
 void MainScreen::tick()
 {
-    if (!closed_) {
-        game_.tick();
+    if (closed_) {
+        return;
     }
+    const int before = game_.questionNumber();
+    game_.tick();
+    followQuestion(before);
+}
+
+bool MainScreen::arrowKey(Arrow arrow, std::string_view focused)
+{
+    const std::optional<int> slot = indexAfter(focused, "kotae_");
+    if (closed_ || !slot || *slot < 0 || *slot >= AnswerSlotCount) {
+        return false;
+    }
+    const auto& slots = game_.display().slots;
+    std::array<bool, AnswerSlotCount> shown{};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        shown[i] = slots[i].visible;
+    }
+    const auto from = static_cast<std::size_t>(*slot);
+    if (!shown[from]) {
+        return false;
+    }
+    if (const std::optional<std::size_t> next = neighbourInGrid(answerBoxes_, shown, from, arrow)) {
+        moveFocus(elementName(main_table::Kotae, static_cast<int>(*next)));
+    }
+    return true;
 }
 
 void MainScreen::closed()
@@ -116,9 +143,44 @@ void MainScreen::closed()
     sideWindows_.closeAll();
 }
 
+// Off the start button too, so that a second Space picks an answer instead of restarting.
 void MainScreen::startGame()
 {
     game_.start(chosen_);
+    focusFirstAnswer();
+}
+
+void MainScreen::answer(int slot)
+{
+    const int before = game_.questionNumber();
+    game_.answerClicked(slot);
+    followQuestion(before);
+}
+
+// Each new question gives its first answer the focus: the new question may hide the focused
+// button, and a front end would pass the focus on down the tab order, out of the grid to 得点.
+void MainScreen::followQuestion(int questionBefore)
+{
+    if (!game_.finished() && game_.questionNumber() != questionBefore) {
+        focusFirstAnswer();
+    }
+}
+
+void MainScreen::focusFirstAnswer()
+{
+    const auto& slots = game_.display().slots;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].visible) {
+            moveFocus(elementName(main_table::Kotae, static_cast<int>(i)));
+            return;
+        }
+    }
+}
+
+void MainScreen::moveFocus(std::string element)
+{
+    focus_ = std::move(element);
+    ++focusMoves_;
 }
 
 // The button stops the countdown before its message; the menu below does not.
@@ -152,6 +214,9 @@ void MainScreen::changeFormat(QuestionFormat format)
 // the menu chose another while the game ran.
 void MainScreen::gameEnded(const GameEnded& ended)
 {
+    // The restart message sends the player to the start button: the focus waits there when the
+    // result window and the message close.
+    moveFocus("Command1");
     notifyChanged();
     const RankingView view{ended.format, ended.finalScore, false};
     sideWindows_.showResult(view, [this, byAnswer = ended.byAnswer] {
@@ -181,7 +246,7 @@ void MainScreen::notifyChanged() const
 
 ScreenState MainScreen::state() const
 {
-    ScreenState screen;
+    ScreenState screen{.elements = {}, .focus = focus_, .focusMoves = focusMoves_};
     screen.elements.reserve(elements_.size() + menuItems_.size());
     for (const Element& element : elements_) {
         screen.elements.push_back(stateOf(element));

@@ -9,10 +9,12 @@
 
 #include "game/quiz_game.h"
 #include "screens/element_state.h"
+#include "screens/grid_focus.h"
 #include "screens/messages.h"
 #include "screens/side_windows.h"
 #include "screens/window_table.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,10 @@ public:
     // A click of a button or a pick of a menu item, by element name.
     void click(std::string_view element);
     void tick();
+    // An arrow key pressed on the element `focused`. On a shown answer button it moves the focus
+    // through the answer grid (or keeps it at the grid's edge) and returns true; elsewhere it
+    // returns false and the front end's own handling applies.
+    bool arrowKey(Arrow arrow, std::string_view focused);
     // The window closes: the countdown stops, the side windows close, no answer applies.
     void closed();
 
@@ -43,6 +49,10 @@ public:
 
 private:
     void startGame();
+    void answer(int slot);
+    void followQuestion(int questionBefore);
+    void focusFirstAnswer();
+    void moveFocus(std::string element);
     void changeFormatByButton();
     void changeFormatByMenu(QuestionFormat format);
     void changeFormat(QuestionFormat format);
@@ -58,6 +68,10 @@ private:
     std::function<void()> changed_;
     std::vector<Element> elements_;
     std::vector<std::string> menuItems_;
+    std::array<TwipsBox, AnswerSlotCount> answerBoxes_{};
+    // A student at an idle window starts a game with Space.
+    std::string focus_ = "Command1";
+    int focusMoves_ = 0;
     QuestionFormat chosen_ = 0;
     bool closed_ = false;
 };

@@ -90,19 +90,21 @@ inline constexpr std::array<const ControlRow*, 16> Controls = {
     &Sikiyo, &Bango,  &Nijyo2,   &Tokuten,   &Label1,   &Label2, &Monbang,  &Mondai,
     &Nijyo,  &Frame1, &Command1, &Tokutenyo, &Command3, &Helpyo, &Command5, &Kotae};
 
-// The format items show a check mark, not the bullet of an exclusive group.
+// The format items show a check mark, not the bullet of an exclusive group. The keys are the
+// desktop's usual ones for a new game, a list, help and quitting.
 inline constexpr std::array<MenuItemRow, 5> GameItems = {{
-    {.name = "m1a", .caption = "スタート"},
+    {.name = "m1a", .caption = "スタート", .shortcut = "Ctrl+N"},
     {.name = "s1", .separator = true},
-    {.name = "m1c", .caption = "一覧"},
+    {.name = "m1c", .caption = "一覧", .shortcut = "Ctrl+L"},
     {.name = "s2", .separator = true},
-    {.name = "m1d", .caption = "終了"},
+    {.name = "m1d", .caption = "終了", .shortcut = "Ctrl+Q"},
 }};
 inline constexpr std::array<MenuItemRow, UsedFormatCount> FormatItems = {{
     {.name = "en_0", .caption = FormatNames[0].data(), .checkable = true},
     {.name = "en_1", .caption = FormatNames[1].data(), .checkable = true},
 }};
-inline constexpr std::array<MenuItemRow, 1> HelpItems = {{{.name = "m5c", .caption = "説明"}}};
+inline constexpr std::array<MenuItemRow, 1> HelpItems = {
+    {{.name = "m5c", .caption = "説明", .shortcut = "F1"}}};
 inline constexpr std::array<MenuRow, 3> Menus = {{
     {.name = "m1", .caption = "ゲーム", .items = GameItems},
     {.name = "m4", .caption = "出題形式", .items = FormatItems},

@@ -23,6 +23,9 @@ struct MenuItemRow {
     const char* caption = "";
     bool separator = false;
     bool checkable = false;
+    // A key that picks the item, shown beside its caption, in the portable spelling "Ctrl+N",
+    // "F1"; empty: none.
+    const char* shortcut = "";
 };
 
 struct MenuRow {

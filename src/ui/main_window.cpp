@@ -13,10 +13,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <optional>
 
 namespace qelvo {
 
@@ -34,7 +38,29 @@ void addMenus(QMenuBar* bar, const WindowTable& table)
                                              : menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QString::fromUtf8(item.name));
             action->setCheckable(item.checkable);
+            action->setShortcut(
+                QKeySequence(QString::fromUtf8(item.shortcut), QKeySequence::PortableText));
         }
+    }
+}
+
+std::optional<Arrow> arrowOf(const QKeyEvent& key)
+{
+    // The keypad's arrows are arrows too; with Ctrl, Alt or Shift they are someone else's.
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return std::nullopt;
+    }
+    switch (key.key()) {
+    case Qt::Key_Left:
+        return Arrow::Left;
+    case Qt::Key_Right:
+        return Arrow::Right;
+    case Qt::Key_Up:
+        return Arrow::Up;
+    case Qt::Key_Down:
+        return Arrow::Down;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -60,6 +86,9 @@ MainWindow::MainWindow(QuizGame& game, TickingTimer& timer, MessageBoxes& messag
     addMenus(menuBar(), table);
     view_.bindAll(this, table);
     view_.orderTabs(table);
+    for (QPushButton* answer : answers_) {
+        answer->installEventFilter(this);
+    }
 
     screen_ = std::make_unique<MainScreen>(
         game, messages_, sideWindows, [this] { close(); }, [this] { render(); });
@@ -115,6 +144,18 @@ void MainWindow::buildControls(QWidget* client)
 void MainWindow::render()
 {
     view_.show(screen_->state());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && screen_ != nullptr) {
+        const std::optional<Arrow> arrow = arrowOf(*static_cast<QKeyEvent*>(event));
+        if (arrow && screen_->arrowKey(*arrow, watched->objectName().toStdString())) {
+            render();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

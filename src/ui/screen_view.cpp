@@ -82,6 +82,21 @@ void ScreenView::forwardClicks(QObject* context,
 
 void ScreenView::show(const ScreenState& state)
 {
+    // The focus moves when the screen moves it, not at every showing: the player may have moved
+    // it since. A target that already shows takes it before anything is hidden, so a focused
+    // button that this state hides does not first pass it on down the tab chain (where a screen
+    // reader would announce the next control).
+    QWidget* focusTarget = nullptr;
+    if (!state.focus.empty() && (state.focus != focus_ || state.focusMoves != focusMoves_)) {
+        focus_ = state.focus;
+        focusMoves_ = state.focusMoves;
+        const auto target = targets_.find(state.focus);
+        focusTarget = target != targets_.end() ? target->second.widget : nullptr;
+    }
+    if (focusTarget != nullptr && focusTarget->isVisible()) {
+        focusTarget->setFocus();
+        focusTarget = nullptr;
+    }
     for (const ElementState& element : state.elements) {
         const auto target = targets_.find(element.name);
         if (target == targets_.end()) {
@@ -96,14 +111,8 @@ void ScreenView::show(const ScreenState& state)
         apply(target->second, element, previous);
         shown_[element.name] = element;
     }
-    // The focus moves when the screen moves it, not at every showing: the player may have moved
-    // it since.
-    if (!state.focus.empty() && state.focus != focus_) {
-        focus_ = state.focus;
-        const auto target = targets_.find(state.focus);
-        if (target != targets_.end() && target->second.widget != nullptr) {
-            target->second.widget->setFocus();
-        }
+    if (focusTarget != nullptr) {
+        focusTarget->setFocus();
     }
 }
 

@@ -47,6 +47,7 @@ private:
     std::unordered_map<std::string, Target> targets_;
     std::unordered_map<std::string, ElementState> shown_;
     std::string focus_;
+    int focusMoves_ = 0;
 };
 
 // The screens' questions as the window's message boxes, which close with `window`.

@@ -3,6 +3,8 @@
 
 #include "ui/text_fit.h"
 
+#include "ui/focus_mark.h"
+
 #include <QEvent>
 #include <QGlyphRun>
 #include <QPainter>
@@ -352,6 +354,9 @@ void CaptionButton::paintEvent(QPaintEvent*)
     initStyleOption(&option);
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
+    if (hasFocus()) {
+        drawFocusMark(painter, rect());
+    }
     const QRect area = captionArea();
     painter.translate(area.topLeft());
     if (isDown() || isChecked()) {

@@ -1,11 +1,14 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A whole game with the keyboard alone: Tab to a control, Space to press it, letters and Enter
-in the name box, Enter on the restart message, and Tab and Space on the quit button."""
+"""A whole game with the keyboard alone: Tab to the start button and Space to press it; each
+question's first answer has the focus, and the answers are reached by the arrow keys and by Tab;
+letters and Enter in the name box, Enter on the restart message, and Tab and Space on the quit
+button."""
 
-from qelvo_e2e import (KEY_RETURN, KEY_SPACE, KEY_TAB, Program, answer_restart_message,
-                       check, descendants, fail, is_active, is_focused, key, name_field, name_of,
-                       parse_problem, read_records, right_pair, role_of, type_text, wait_for)
+from qelvo_e2e import (KEY_DOWN, KEY_LEFT, KEY_RETURN, KEY_RIGHT, KEY_SPACE, KEY_TAB, KEY_UP,
+                       Program, answer_restart_message, check, descendants, fail, is_active,
+                       is_focused, key, name_field, name_of, parse_problem, read_records,
+                       right_pair, role_of, type_text, wait_for)
 
 NAME = "ken"
 # More than every focusable control of the main window, so a missing one shows as a failure.
@@ -40,12 +43,52 @@ def _moved(window, previous):
     return current if current is not None and current != previous else None
 
 
+def grid_place(slot):
+    """(row, column) of an answer slot: two columns in each of two blocks of six rows."""
+    return (slot % 12) // 2, 2 * (slot // 12) + slot % 2
+
+
+def focused_answer(buttons):
+    """The slot of the one answer button with the focus, or None."""
+    focused = [slot for slot, (_, button) in enumerate(buttons) if is_focused(button)]
+    return focused[0] if len(focused) == 1 else None
+
+
+def arrows_to(buttons, target):
+    """Presses the arrow keys, one row or column at a time, until `target` has the focus."""
+    wanted_row, wanted_column = grid_place(target)
+    # Slots are wrapped in a list, as slot 0 would read as "not yet" to wait_for.
+    slot, = wait_for("an answer button with the focus",
+                     lambda: (s := focused_answer(buttons)) is not None and [s], timeout=5)
+    for _ in range(MAX_TABS):
+        if slot == target:
+            return
+        row, column = grid_place(slot)
+        if row != wanted_row:
+            key(KEY_DOWN if row < wanted_row else KEY_UP)
+        else:
+            key(KEY_RIGHT if column < wanted_column else KEY_LEFT)
+        previous = slot
+        # The old button may lose the focus before the new one reports it.
+        slot, = wait_for(f"an arrow key to move the focus on from answer {previous}",
+                         lambda: (s := focused_answer(buttons)) not in (None, previous) and [s],
+                         timeout=5)
+    fail(f"the arrow keys never reached answer {target}")
+
+
 def answer_by_keyboard(main, number):
     problem = main.problem()
     buttons = wait_for("the answer buttons", main.answer_buttons)
+    wait_for(f"question {number}'s first answer to have the focus",
+             lambda: is_focused(buttons[0][1]), timeout=5)
     (first, first_button), (second, second_button) = right_pair(buttons, *parse_problem(problem))
+    # Both ways through the grid: the odd questions by the arrow keys, the even ones by Tab.
+    by_arrows = number % 2 == 1
     for value, button in ((first, first_button), (second, second_button)):
-        tab_to(main.acc, lambda acc, b=button: acc == b, f"the answer button {value}")
+        if by_arrows:
+            arrows_to(buttons, [b for _, b in buttons].index(button))
+        else:
+            tab_to(main.acc, lambda acc, b=button: acc == b, f"the answer button {value}")
         key(KEY_SPACE)
     wait_for(f"row {number}", lambda: len(main.result_rows()) == number)
     check(main.result_rows()[-1].endswith("○"), f"row {number}: {main.result_rows()[-1]!r}")
@@ -74,11 +117,6 @@ def main():
     tab_to(main.acc, lambda acc: name_of(acc) == "スタート", "the start button")
     key(KEY_SPACE)
     wait_for("the first question", lambda: main.question_number_shown(1))
-    # The answers come straight after the start button.
-    first_answer = main.answer_buttons()[0][1]
-    key(KEY_TAB)
-    wait_for("one Tab from the start button to reach the first answer",
-             lambda: is_focused(first_answer), timeout=5)
     for number in range(1, 6):
         answer_by_keyboard(main, number)
     score = int(main.total())

@@ -29,6 +29,10 @@ SAVED_RECORDS = 75
 KEY_TAB = 0xFF09
 KEY_RETURN = 0xFF0D
 KEY_SPACE = 0x20
+KEY_LEFT = 0xFF51
+KEY_UP = 0xFF52
+KEY_RIGHT = 0xFF53
+KEY_DOWN = 0xFF54
 
 # A press that opens a modal window gets no reply until that window closes; the bus must give
 # up quickly, and the driver looks for the new window instead.

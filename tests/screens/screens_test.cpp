@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fakes/game_services.h"
+#include "screens/grid_focus.h"
 #include "screens/help_table.h"
 #include "screens/main_screen.h"
 #include "screens/main_table.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qelvo {
@@ -267,6 +269,154 @@ TEST_F(MainScreenTest, ListHelpAndQuit)
     EXPECT_EQ(sides.closedAll, 1);
     EXPECT_FALSE(game.display().timerRunning);
 }
+
+// ---- keyboard focus ----
+
+// Eleven ticks time a question out.
+constexpr const char* TimeOut = "time-out";
+
+TEST_F(MainScreenTest, FocusGoesToEachNewQuestionsFirstAnswerAndToStartAtTheEnd)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> events;
+        QuestionFormat format;  // the games' format
+        std::string focus;
+        bool movedByTheLastEvent;
+    } cases[] = {
+        {"an idle window waits on start", {}, 0, "Command1", false},
+        {"start leaves the start button", {"Command1"}, 0, "kotae_0", true},
+        {"start from the menu", {"m1a"}, 0, "kotae_0", true},
+        {"a first choice keeps it", {"Command1", "kotae_5"}, 0, "kotae_0", false},
+        // Question 2 has four answers: the focused eighth one disappears.
+        {"an answer's next question takes it again",
+         {"Command1", "kotae_6", "kotae_7"},
+         0,
+         "kotae_0",
+         true},
+        {"a time-out's next question too", {"Command1", TimeOut}, 0, "kotae_0", true},
+        {"a countdown step does not", {"Command1", "tick"}, 0, "kotae_0", false},
+        {"a format change starts with the first answer", {"Command3"}, 1, "kotae_0", true},
+        {"an answered game ends on start",
+         {"Command1", "kotae_0", "kotae_1", TimeOut, TimeOut, TimeOut, "kotae_0", "kotae_1"},
+         0,
+         "Command1",
+         true},
+        {"a timed-out game too",
+         {"Command1", TimeOut, TimeOut, TimeOut, TimeOut, TimeOut},
+         0,
+         "Command1",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessages boxes;
+        RecordingSideWindows windows;
+        test::ScriptedRandom draws;
+        QuizGame quiz{draws, timer, beeper};
+        MainScreen main{quiz, boxes, windows, {}};
+        for (int i = 0; i < QuestionsPerGame; ++i) {
+            draws.addQuestion(c.format, i == 1 ? 1 : 2, i == 1 ? 5 : 3);
+        }
+        int movesBefore = main.state().focusMoves;
+        for (const std::string& event : c.events) {
+            movesBefore = main.state().focusMoves;
+            if (event == TimeOut) {
+                for (int tick = 0; tick <= CountdownStart; ++tick) {
+                    main.tick();
+                }
+            } else if (event == "tick") {
+                main.tick();
+            } else {
+                main.click(event);
+            }
+        }
+        const ScreenState s = main.state();
+        EXPECT_EQ(s.focus, c.focus);
+        EXPECT_EQ(s.focusMoves != movesBefore, c.movedByTheLastEvent);
+    }
+}
+
+TEST_F(MainScreenTest, ArrowKeysMoveThroughTheShownAnswersOnly)
+{
+    const struct {
+        int a, b;  // the question: 2, 3 shows eight answers, 8, 9 all twenty-four
+        const char* from;
+        Arrow arrow;
+        std::string to;  // empty: the key is the grid's, but the focus stays
+    } cases[] = {
+        {2, 3, "kotae_0", Arrow::Right, "kotae_1"},
+        {2, 3, "kotae_1", Arrow::Left, "kotae_0"},
+        {2, 3, "kotae_0", Arrow::Down, "kotae_2"},
+        {2, 3, "kotae_7", Arrow::Up, "kotae_5"},
+        {2, 3, "kotae_1", Arrow::Right, ""},  // the right block is hidden
+        {2, 3, "kotae_6", Arrow::Down, ""},
+        {2, 3, "kotae_0", Arrow::Up, ""},
+        {2, 3, "kotae_0", Arrow::Left, ""},
+        {8, 9, "kotae_1", Arrow::Right, "kotae_12"},  // across to the second block
+        {8, 9, "kotae_12", Arrow::Left, "kotae_1"},
+        {8, 9, "kotae_15", Arrow::Down, "kotae_17"},
+        {8, 9, "kotae_23", Arrow::Right, ""},
+        {8, 9, "kotae_22", Arrow::Down, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        test::ScriptedRandom draws;
+        QuizGame quiz{draws, timer, beeper};
+        MainScreen main{quiz, messages, sides, {}};
+        draws.addQuestion(0, c.a, c.b);
+        main.click("Command1");
+        const ScreenState before = main.state();
+        EXPECT_TRUE(main.arrowKey(c.arrow, c.from));
+        const ScreenState after = main.state();
+        if (c.to.empty()) {
+            EXPECT_EQ(after.focusMoves, before.focusMoves);
+        } else {
+            EXPECT_EQ(after.focus, c.to);
+            EXPECT_NE(after.focusMoves, before.focusMoves);
+        }
+    }
+}
+
+TEST_F(MainScreenTest, ArrowKeysAreNotTheGridsOffIt)
+{
+    EXPECT_FALSE(screen.arrowKey(Arrow::Right, "kotae_0")) << "hidden while idle";
+    script(0, 2, 3);
+    screen.click("Command1");
+    EXPECT_FALSE(screen.arrowKey(Arrow::Right, "kotae_8")) << "hidden in this question";
+    EXPECT_FALSE(screen.arrowKey(Arrow::Down, "Command1"));
+    EXPECT_FALSE(screen.arrowKey(Arrow::Down, "kotae_x"));
+    EXPECT_EQ(state().focus, "kotae_0");
+}
+
+TEST(GridFocus, RaggedRowsGoToTheNearestShownColumn)
+{
+    // Two columns, three rows; the last row has only its left button.
+    const std::vector<TwipsBox> boxes = {{0, 0, 10, 10},   {20, 0, 10, 10}, {0, 20, 10, 10},
+                                         {20, 20, 10, 10}, {0, 40, 10, 10}, {20, 40, 10, 10}};
+    const bool shown[] = {true, true, false, true, true, false};
+    EXPECT_EQ(neighbourInGrid(boxes, shown, 1, Arrow::Down), 3u) << "over the hidden row end";
+    EXPECT_EQ(neighbourInGrid(boxes, shown, 3, Arrow::Down), 4u) << "the closest shown column";
+    EXPECT_EQ(neighbourInGrid(boxes, shown, 3, Arrow::Left), std::nullopt) << "hidden neighbour";
+    EXPECT_EQ(neighbourInGrid(boxes, shown, 4, Arrow::Up), 3u);
+}
+
+TEST(MainTable, MenuShortcutsForStartListHelpAndQuit)
+{
+    std::vector<std::pair<std::string, std::string>> shortcuts;
+    for (const MenuRow& menu : mainWindowTable().menus) {
+        for (const MenuItemRow& item : menu.items) {
+            if (*item.shortcut != '\0') {
+                shortcuts.emplace_back(item.caption, item.shortcut);
+            }
+        }
+    }
+    EXPECT_EQ(shortcuts,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"スタート", "Ctrl+N"}, {"一覧", "Ctrl+L"}, {"終了", "Ctrl+Q"}, {"説明", "F1"}}));
+}
+
+// ---- the ranking screen ----
 
 }  // namespace
 }  // namespace qelvo

@@ -20,6 +20,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +31,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -695,6 +698,139 @@ TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
     EXPECT_TRUE(timer.qtTimer().isActive());
     fireTick(timer);
     EXPECT_EQ(caption("tokuten"), " 7");
+}
+
+// ---- the keyboard ----
+
+class Form1KeyboardTest : public Form1Test {
+public:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QString focusedName() const { return focused() != nullptr ? focused()->objectName() : ""; }
+
+    // A key where the focus is, as a player presses it.
+    void press(Qt::Key key)
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), key);
+    }
+    void press(std::initializer_list<Qt::Key> keys)
+    {
+        for (const Qt::Key key : keys) {
+            press(key);
+        }
+    }
+};
+
+TEST_F(Form1KeyboardTest, AQuestionPlayedWithSpaceArrowsAndTab)
+{
+    random.addQuestion(0, 2, 3);  // answers 1 6 -1 -6 / 2 3 -2 -3: four rows of the left block
+    random.addQuestion(0, 1, 5);  // answers 1 5 -1 -5: the first two rows only
+    EXPECT_EQ(focusedName(), "Command1");
+    press(Qt::Key_Space);
+    EXPECT_EQ(caption("monbang"), "第 1問");
+    EXPECT_EQ(focusedName(), "kotae_0") << "off the start button";
+
+    press(Qt::Key_Space);  // a second Space chooses, it does not restart
+    EXPECT_TRUE(answerButton(0)->font().underline());
+    EXPECT_EQ(random.remaining(), 4u) << "no second game drew a question";
+    press(Qt::Key_Space);  // taken back
+
+    press({Qt::Key_Up, Qt::Key_Left});
+    EXPECT_EQ(focusedName(), "kotae_0") << "the grid's edge keeps the focus";
+    press({Qt::Key_Right, Qt::Key_Right});
+    EXPECT_EQ(focusedName(), "kotae_1") << "the right block is hidden";
+    press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Left});
+    EXPECT_EQ(focusedName(), "kotae_4");
+    EXPECT_EQ(focused()->property("text").toString(), " 2");
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "kotae_5");
+    QStringList focusedOnTheWay;
+    const QMetaObject::Connection recording = QObject::connect(
+        qApp, &QApplication::focusChanged, [&focusedOnTheWay](QWidget*, QWidget* now) {
+            focusedOnTheWay << (now != nullptr ? now->objectName() : "");
+        });
+    press(Qt::Key_Space);  // " 3": judged, and question 2 hides this button
+    QObject::disconnect(recording);
+    EXPECT_EQ(focusedOnTheWay, QStringList{"kotae_0"})
+        << "straight to the new question, not " << focusedOnTheWay.join(",").toStdString();
+
+    EXPECT_TRUE(row(0).endsWith("○")) << row(0).toStdString();
+    EXPECT_EQ(caption("monbang"), "第 2問");
+    EXPECT_FALSE(answerButton(5)->isVisible());
+    EXPECT_EQ(focusedName(), "kotae_0") << "not the score button after the grid";
+    press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
+    EXPECT_EQ(focusedName(), "kotae_3") << "the last shown row";
+}
+
+TEST_F(Form1KeyboardTest, FocusWaitsOnStartWhenTheGameEnds)
+{
+    for (int i = 0; i < QuestionsPerGame; ++i) {
+        random.addQuestion(0, 2, 3);
+    }
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);  // the player's focus on the second answer
+    fireTicks(timer, QuestionsPerGame * (CountdownStart + 1));
+    EXPECT_THAT(log, testing::Contains("showResult"));
+    EXPECT_EQ(focusedName(), "Command1");
+}
+
+TEST_F(Form1KeyboardTest, FocusedButtonCarriesAThickDarkRing)
+{
+    random.addQuestion(0, 2, 3);
+    press(Qt::Key_Space);
+    // One answer on the orange frame, one command on the green window, with and without focus.
+    for (const char* name : {"kotae_0", "Command3"}) {
+        SCOPED_TRACE(name);
+        QWidget* button = control(name);
+        button->setFocus();
+        const QImage marked = button->grab().toImage();
+        control("kotae_1")->setFocus();
+        const QImage plain = button->grab().toImage();
+        const qreal ratio = button->devicePixelRatioF();
+        for (const QPoint edge : {QPoint(2, button->height() / 2), QPoint(button->width() / 2, 2),
+                                  QPoint(button->width() - 3, button->height() / 2)}) {
+            const QPoint at = (QPointF(edge) * ratio).toPoint();
+            EXPECT_LT(marked.pixelColor(at).lightness(), 40) << edge.x() << "," << edge.y();
+            EXPECT_GT(plain.pixelColor(at).lightness(), 120) << edge.x() << "," << edge.y();
+        }
+    }
+}
+
+TEST_F(Form1KeyboardTest, MenuShortcutsPickTheirItems)
+{
+    const struct {
+        const char* item;
+        const char* shortcut;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"m1a", "Ctrl+N", Qt::Key_N, Qt::ControlModifier},
+        {"m1c", "Ctrl+L", Qt::Key_L, Qt::ControlModifier},
+        {"m5c", "F1", Qt::Key_F1, Qt::NoModifier},
+        {"m1d", "Ctrl+Q", Qt::Key_Q, Qt::ControlModifier},
+    };
+    random.addQuestion(0, 2, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* action = control<QAction>(c.item);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromUtf8(c.shortcut)));
+        int picked = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(action, &QAction::triggered, [&picked] { ++picked; });
+        QTest::keyClick(form.get(), c.key, c.modifiers);
+        QObject::disconnect(counting);
+        EXPECT_EQ(picked, 1);
+    }
+    EXPECT_EQ(caption("monbang"), "第 1問");
+    EXPECT_THAT(log, ElementsAre("showList", "showHelp", "closeAll"));
 }
 
 // ---- the other windows and quitting ----
