@@ -416,7 +416,5 @@ TEST(MainTable, MenuShortcutsForStartListHelpAndQuit)
                   {"スタート", "Ctrl+N"}, {"一覧", "Ctrl+L"}, {"終了", "Ctrl+Q"}, {"説明", "F1"}}));
 }
 
-// ---- the ranking screen ----
-
 }  // namespace
 }  // namespace qelvo
