@@ -3,6 +3,7 @@
 
 #include "ui/message_boxes.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -21,6 +22,30 @@ MessageBoxes::Answered whileOpen(QWidget* parent, std::function<void(bool)> then
         }
     };
 }
+
+// A question goes with the window it was asked over: when the program hides or closes that
+// window, the box is answered with Cancel, after the window has gone, so the answer finds it
+// closed (and whileOpen() drops it).
+class ClosesWithItsWindow : public QObject {
+public:
+    ClosesWithItsWindow(QWidget* window, QMessageBox* box) : QObject(box), box_(box)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A window the desktop minimises keeps its question.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && box_->isVisible()) {
+            box_->reject();
+        }
+        return false;
+    }
+
+private:
+    QMessageBox* box_;
+};
 
 }  // namespace
 
@@ -53,6 +78,9 @@ void QtMessageBoxes::open(QWidget* parent, Kind kind, const QString& title, cons
     // Modal for the whole program, as a box that blocked its caller was; open() would make it
     // modal to its window only.
     box->setWindowModality(Qt::ApplicationModal);
+    if (parent != nullptr) {
+        new ClosesWithItsWindow(parent, box);
+    }
     QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
         box->deleteLater();
         answered(box->standardButton(box->clickedButton()) == QMessageBox::Ok);

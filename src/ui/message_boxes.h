@@ -27,7 +27,8 @@ public:
     virtual ~MessageBoxes() = default;
 
     // `then` follows the answer only while `parent` is still open: a question left open when
-    // its window closes goes with the window, unanswered.
+    // its window closes goes with the window, unanswered. This is the one place that rule
+    // lives: the real boxes close themselves when their window is hidden.
     void inform(QWidget* parent, const QString& title, const QString& text,
                 std::function<void()> then = {});
     void confirm(QWidget* parent, const QString& title, const QString& text,

@@ -113,16 +113,4 @@ void RankingWindow::discard()
     done(Rejected);
 }
 
-void RankingWindow::done(int result)
-{
-    QDialog::done(result);
-    // An open question goes with its window, after the window has closed, so that its answer
-    // finds the window closed.
-    for (QDialog* question : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (question->isVisible()) {
-            question->reject();
-        }
-    }
-}
-
 }  // namespace qelvo

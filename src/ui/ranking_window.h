@@ -42,8 +42,6 @@ public:
     // Closes without saving anything, at program end or before another showing.
     void discard();
 
-    void done(int result) override;
-
 private:
     void buildControls();
     void render();
