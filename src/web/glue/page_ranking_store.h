@@ -9,7 +9,8 @@
 // how a result or a clear changes them is decided here, through ranking_bytes.h.
 //
 // The page is asked through the host object and answers later, from its event loop, through
-// answered(id, answer): never inside the call that asked.
+// the module's rankingAnswered(id, answer), which reaches answered(): never inside the call
+// that asked.
 
 #include "screens/ranking_store.h"
 
