@@ -145,13 +145,18 @@ test('readRanking shows what the desktop reads and tells a ranking file', async 
 
 // ---- the windows, their state and events ----
 
-// A host that records what the module asks of the page; message boxes wait for answered().
+// A host that records what the module asks of the page; message boxes wait for answered(),
+// ranking requests for rankingAnswered().
 function recordingHost() {
   const calls = [];
   const host = {calls};
-  for (const name of ['showWindow', 'hideWindow', 'startTimer', 'stopTimer', 'beep', 'message']) {
+  for (const name of ['showWindow', 'hideWindow', 'startTimer', 'stopTimer', 'beep', 'message',
+    'loadRanking', 'saveRanking', 'clearRanking']) {
     host[name] = (...args) => calls.push([name, ...args]);
   }
+  // The last request of that name: [id, detail].
+  host.request = (name) => calls.filter(([called]) => called === name).at(-1).slice(1);
+  host.windows = () => calls.filter(([name]) => name.endsWith('Window'));
   return host;
 }
 
@@ -231,7 +236,7 @@ test('help, list and quit open and close the windows through the host', async ()
   m.closed('Form3');
   assert.deepEqual(m.state('Form3').elements, []);
   m.click('Form1', 'm1d');
-  assert.deepEqual(host.calls.filter(([name]) => name !== 'stopTimer'), [
+  assert.deepEqual(host.windows(), [
     ['showWindow', 'Form2', false], ['showWindow', 'Form1', false], ['hideWindow', 'Form2'],
     ['showWindow', 'Form3', false], ['hideWindow', 'Form3'], ['hideWindow', 'Form2'],
     ['hideWindow', 'Form1']]);
@@ -242,9 +247,131 @@ test('the name box keeps what the file can store and rings for a character left 
   const host = recordingHost();
   m.start(host);
   host.calls.length = 0;
-  assert.equal(m.textChanged('Form3', 'Text1', 'ab〜cd'), 'ab～cd');
+  const typed = (text, caret = text.length) => m.textChanged('Form3', 'Text1', text, caret);
+  assert.deepEqual(typed('ab〜cd'), {text: 'ab～cd', caret: 5});
   assert.deepEqual(host.calls, []);
-  assert.equal(m.textChanged('Form3', 'Text1', 'a😀b\u0001'), 'ab');
+  assert.deepEqual(typed('a😀b\u0001'), {text: 'ab', caret: 2});
   assert.deepEqual(host.calls, [['beep']]);
-  assert.equal(m.textChanged('Form3', 'Text1', '山田太郎花子'), '山田太郎花');
+  assert.deepEqual(typed('山田太郎花子'), {text: '山田太郎花', caret: 5});
+  // What was just typed gives way, where the caret is: in the middle, and after a character
+  // of two UTF-16 units.
+  assert.deepEqual(typed('山田太XYZ郎', 6), {text: '山田太XY郎', caret: 5});
+  assert.deepEqual(typed('😀ab〜', 2), {text: 'ab～', caret: 0});
+});
+
+// ---- the ranking window on the page's store ----
+
+const PROBLEM = /ｘ(?:([+-])(\d*)ｘ)?([+-])(\d+)$/;
+
+// Plays one game answering every question at once: a score of 50.
+function playRightly(m) {
+  m.click('Form1', 'Command1');
+  for (let question = 0; question < 5; ++question) {
+    const elements = m.state('Form1').elements;
+    const [, signP, digitsP, signQ, digitsQ] =
+      PROBLEM.exec(named(elements, 'mondai').caption.replace(/ /g, ''));
+    const p = signP === undefined ? 0 : Number(digitsP || '1') * (signP === '+' ? 1 : -1);
+    const q = Number(digitsQ) * (signQ === '+' ? 1 : -1);
+    let a = -Math.abs(q);
+    while (a * (p - a) !== q) ++a;
+    const buttons = elements.filter((e) => e.name.startsWith('kotae_') && e.shown);
+    const first = buttons.find((e) => Number(e.caption) === a);
+    const second = buttons.find((e) => Number(e.caption) === p - a && e !== first);
+    m.click('Form1', first.name);
+    m.click('Form1', second.name);
+  }
+}
+
+const caption = (m, window, name) => named(m.state(window).elements, name).caption;
+
+test('a result is placed into the stored list, named, and saved with the name typed', async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  playRightly(m);
+  const [loadId] = host.request('loadRanking');
+  assert.equal(caption(m, 'Form3', 'Label6'), '', 'nothing is prompted while the list loads');
+  const stored = m.mergeResult(m.mergeResult(new Uint8Array(0), 0, 50, 'まえ'), 0, 30, 'つぎ');
+  // Above the equal score, as the desktop places it; stored names keep their blanks.
+  m.rankingAnswered(loadId, {bytes: stored, read: true, canSave: true});
+  m.rankingAnswered(loadId, {bytes: new Uint8Array(0), read: true, canSave: true});  // once
+  assert.deepEqual([0, 1, 2].map((i) => caption(m, 'Form3', `namae_${i}`)),
+                   ['ここです！', 'まえ      ', 'つぎ      ']);
+  assert.equal(caption(m, 'Form3', 'Label6'), ' 1番です。名前を入力して下さい。');
+  m.composing('Form3', 'Text1', 'やまだ');
+  assert.equal(caption(m, 'Form3', 'namae_0'), 'やまだ');
+  m.textChanged('Form3', 'Text1', '山田', 2);
+  m.enter('Form3', 'Text1');
+  const [saveId, request] = host.request('saveRanking');
+  assert.deepEqual(request, {format: 0, score: 50, name: '山田'});
+  assert.equal(caption(m, 'Form3', 'Label6'), '保存しています…');
+  assert.equal(named(m.state('Form3').elements, 'Text1').enabled, false);
+  m.click('Form3', 'Command1');  // leaving again while the save runs does nothing
+  assert.equal(host.calls.filter(([name]) => name === 'saveRanking').length, 1);
+  m.rankingAnswered(saveId, {ok: true});
+  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
+  assert.ok(!host.calls.some(([name, box]) => name === 'message' && box.title === '成績一覧'));
+});
+
+test('a failed save is told, an unreadable list says so, and storage unusable asks no name',
+     async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  playRightly(m);
+  m.rankingAnswered(host.request('loadRanking')[0], {bytes: new Uint8Array(0), read: true,
+                                                      canSave: true});
+  m.click('Form3', 'Command1');
+  m.rankingAnswered(host.request('saveRanking')[0], {ok: false});
+  const [, box] = host.calls.at(-1);
+  assert.deepEqual([box.title, box.text],
+                   ['成績一覧', '成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。']);
+  m.answered(box.id, true);
+  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
+
+  const cases = [
+    [{bytes: new Uint8Array(0), read: false, canSave: true}, '成績一覧を読み込めませんでした。'],
+    [{bytes: new Uint8Array(0), read: true, canSave: false}, 'この記録は保存できません。'],
+    [undefined, 'この記録は保存できません。'],
+  ];
+  for (const [answer, prompt] of cases) {
+    m.click('Form1', 'tokutenyo');
+    m.rankingAnswered(host.request('loadRanking')[0], answer);
+    m.closed('Form3');
+    playRightly(m);
+    m.rankingAnswered(host.request('loadRanking')[0], answer);
+    assert.equal(caption(m, 'Form3', 'Label6'), prompt, JSON.stringify(answer));
+    assert.equal(named(m.state('Form3').elements, 'Text1').shown, answer?.canSave === true);
+    m.closed('Form3');
+  }
+});
+
+test('clearing asks, blanks records 1 to 11 and keeps the rest; a late answer acts on nothing',
+     async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  m.click('Form1', 'tokutenyo');
+  const [lateId] = host.request('loadRanking');
+  m.closed('Form3');  // a list only viewed closes at once, before its list came
+  m.click('Form1', 'tokutenyo');
+  m.rankingAnswered(lateId, {bytes: fileWithScores([40]), read: true, canSave: true});
+  assert.equal(caption(m, 'Form3', 'namae_0'), '');
+  m.rankingAnswered(host.request('loadRanking')[0], {bytes: fileWithScores([30]), read: true,
+                                                       canSave: true});
+  assert.equal(caption(m, 'Form3', 'namae_0'), 'A         ');
+  m.click('Form3', 'Command2');
+  const [, box] = host.calls.at(-1);
+  assert.deepEqual([box.title, box.kind], ['確認', 'confirm']);
+  m.answered(box.id, true);
+  m.rankingAnswered(host.request('clearRanking')[0], {ok: true});
+  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
+
+  const full = fileWithScores(Array.from({length: 75}, (_, slot) => slot + 1));
+  const cleared = m.clearRanking(full);
+  assert.equal(cleared.length, FILE_SIZE);
+  for (let n = 1; n <= 11; ++n) assert.deepEqual(record(cleared, n), BLANK_RECORD, `record ${n}`);
+  assert.deepEqual(Array.from(cleared.subarray(11 * RECORD)), Array.from(full.subarray(11 * RECORD)));
+  assert.equal(m.clearRanking(new Uint8Array(0)).length, 0, 'nothing stored stays nothing');
+  assert.equal(m.clearRanking(new Uint8Array(30)).length, 11 * RECORD);
 });

@@ -31,15 +31,12 @@ def missing_programs(browser):
     return [p for p in BROWSERS[browser] if not os.access(p, os.X_OK)]
 
 
-def make_site(work_dir, fake_core=False):
-    """A site folder as scripts/web.sh makes it, plus the test pages under test/; with
-    fake_core, the stand-in core of fake_core.js in place of the WebAssembly build."""
+def make_site(work_dir):
+    """A site folder as scripts/web.sh makes it, plus the test pages under test/."""
     site = pathlib.Path(work_dir) / "site"
     shutil.copytree(SOURCE / "src" / "web" / "site", site)
     built = settings["built_site"]
-    if fake_core:
-        shutil.copy(SOURCE / "tests" / "web" / "fake_core.js", site / "qelvo.js")
-    elif built:
+    if built:
         for name in ("qelvo.js", "qelvo.wasm"):
             if (built / name).exists():
                 shutil.copy(built / name, site / name)

@@ -9,12 +9,11 @@ import harness
 
 class SiteCase(unittest.TestCase):
     width, height = 1366, 768
-    fake_core = False
 
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory(prefix="qelvo-web-")
-        cls.site = harness.make_site(cls.work.name, cls.fake_core)
+        cls.site = harness.make_site(cls.work.name)
         cls.server = harness.SiteServer(cls.site).start()
 
     @classmethod

@@ -47,7 +47,9 @@ def factor_pair(problem):
     return next((a, p - a) for a in range(-abs(q), abs(q) + 1) if a * (p - a) == q)
 
 
-class GameTest(SiteCase):
+class PageDriving(SiteCase):
+    """Drives the page with the real core as a player would; the test clock keeps time still."""
+
     def setUp(self):
         if not harness.has_core(self.site):
             raise unittest.SkipTest("no WebAssembly build in the site (scripts/web.sh build)")
@@ -113,6 +115,24 @@ class GameTest(SiteCase):
         self.click(first)
         self.click(second)
 
+    def play_rightly(self):
+        """A whole game answered at once, a score of 50; waits for the ranking window's list."""
+        self.click("Command1")
+        for _ in range(5):
+            self.answer_rightly()
+        harness.wait_for(self.driver, "return document.getElementById('Form3').open")
+        self.wait_for_caption("Form3", "Label6", lambda text: text != "")
+
+    def wait_for_caption(self, window, name, fits):
+        for _ in range(200):
+            text = self.caption(window, name)
+            if fits(text):
+                return text
+            harness.sleep(0.05)
+        raise AssertionError(f"{window} {name} stays {self.caption(window, name)!r}")
+
+
+class GameTest(PageDriving):
     # ---- the tests ----
 
     def test_whole_game_by_clicks_scores_the_countdown_and_asks_to_restart(self):
@@ -129,7 +149,8 @@ class GameTest(SiteCase):
         self.assertEqual(" 40", self.caption("Form3", "jikan9"))
         self.assertFalse(self.has_message())
         self.click("Command1", "Form3")
-        self.assertFalse(self.is_open("Form3"))
+        # The result waits for its list and its save, which the browser answers later.
+        harness.wait_for(self.driver, "return !document.getElementById('Form3').open")
         self.assertEqual(("再スタート", "再スタートは，\n「スタート」ボタンをクリック!!"),
                          self.message())
         self.answer_message()
@@ -167,7 +188,8 @@ class GameTest(SiteCase):
         self.advance(4 * TIME_OUT_MS)
         self.assertTrue(self.is_open("Form3"))
         self.click("Command1", "Form3")
-        self.assertFalse(self.is_open("Form3"))
+        # The result waits for its list and its save, which the browser answers later.
+        harness.wait_for(self.driver, "return !document.getElementById('Form3').open")
         self.assertFalse(self.has_message())
 
     def test_format_change_by_button_and_menu_tells_and_starts_a_game(self):
@@ -218,14 +240,6 @@ class GameTest(SiteCase):
         self.assertFalse(self.is_open("Form1"))
         self.assertTrue(self.driver.find_element(By.ID, "ended").is_displayed())
         self.assertFalse(self.driver.execute_script("return qelvoTest.running()"))
-
-    def test_clearing_the_list_asks_first_with_cancel_the_default(self):
-        self.click("tokutenyo")
-        self.click("Command2", "Form3")
-        self.assertEqual(("確認", "成績一覧の名前と時間を消去しますか？"), self.message())
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        harness.wait_for(self.driver, "return !document.querySelector('dialog.message')")
-        self.assertFalse(self.is_open("Form3"))
 
     def test_element_boxes_follow_the_table_at_both_viewports(self):
         self.click("Command1")

@@ -40,6 +40,12 @@ val mergeResultBinding(const val& file, int format, int score, const std::string
     return uint8ArrayOf(mergeResult(bytes, asFormat, score, name));
 }
 
+// clearRanking(bytes: Uint8Array) -> Uint8Array, the file to store after the list is cleared.
+val clearRankingBinding(const val& file)
+{
+    return uint8ArrayOf(clearedList(bytesOf(file)));
+}
+
 // readRanking(bytes: Uint8Array) -> {valid, entries: [{name, score}]}: what the desktop would
 // read from these bytes (records 1..11, trailing blanks of names kept), and whether they are a
 // ranking file fit to be loaded from outside.
@@ -66,6 +72,7 @@ val readRankingBinding(const val& file)
 EMSCRIPTEN_BINDINGS(qelvo_ranking)
 {
     emscripten::function("mergeResult", &mergeResultBinding);
+    emscripten::function("clearRanking", &clearRankingBinding);
     emscripten::function("readRanking", &readRankingBinding);
 }
 

@@ -8,6 +8,7 @@
 #include "ranking/result_placement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -61,6 +62,21 @@ Bytes mergeResult(std::span<const unsigned char> file, QuestionFormat format, in
     Bytes image = imageOf(table);
     if (file.size() > RankingFileSize) {
         image.insert(image.end(), file.begin() + RankingFileSize, file.end());
+    }
+    return image;
+}
+
+Bytes clearedList(std::span<const unsigned char> file)
+{
+    Bytes image(file.begin(), file.end());
+    if (image.empty()) {
+        return image;
+    }
+    const std::size_t blanked = RecordSize * static_cast<std::size_t>(ClearedRecordCount);
+    image.resize(std::max(image.size(), blanked));
+    const RecordBytes blank = encodeRecord(RankEntry{});
+    for (std::size_t at = 0; at < blanked; at += RecordSize) {
+        std::copy(blank.begin(), blank.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return image;
 }

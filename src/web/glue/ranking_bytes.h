@@ -34,6 +34,11 @@ RankTable loadTable(std::span<const unsigned char> file);
 Bytes mergeResult(std::span<const unsigned char> file, QuestionFormat format, int score,
                   std::string_view name);
 
+// The file after the list is cleared, as the desktop clears it: records 1..11 blank (the file
+// grown to hold them), every other byte kept. Nothing stored stays nothing, as the desktop makes
+// no file to clear.
+Bytes clearedList(std::span<const unsigned char> file);
+
 // Whether `file` can be taken as a ranking file from outside, as a loaded download: exactly the
 // 75 records the desktop writes, each score one a game can give. The desktop reads any bytes,
 // but anything else is not a file it wrote.

@@ -16,12 +16,15 @@
 #include "screens/side_windows.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
+#include "web/glue/page_ranking_store.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -301,8 +304,8 @@ private:
 // The help window is one element shown and hidden; a ranking screen is made for each opening.
 class PageSideWindows : public SideWindows {
 public:
-    PageSideWindows(val host, RunValues& run, Messages& messages)
-        : host_(std::move(host)), run_(run), messages_(messages)
+    PageSideWindows(val host, RunValues& run, RankingStore& store, Messages& messages)
+        : host_(std::move(host)), run_(run), store_(store), messages_(messages)
     {
     }
 
@@ -340,16 +343,12 @@ public:
 private:
     bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
 
-    // Pending the page's ranking store: until the screen reads and saves through it, the window
-    // is opened without a ranking file, so it shows this visit's results only and says that a
-    // result cannot be kept rather than pretending to save it.
-    void openRankingWithoutStore(const RankingView& view)
+    // The page redraws after every answer it forwards, so the screen needs no change callback.
+    void openRanking(const RankingView& view)
     {
-        ranking_ = std::make_unique<RankingScreen>(run_, view, std::nullopt, messages_,
+        ranking_ = std::make_unique<RankingScreen>(run_, view, store_, messages_,
                                                    [this] { rankingClosed(); });
     }
-
-    void openRanking(const RankingView& view) { openRankingWithoutStore(view); }
 
     void rankingClosed()
     {
@@ -369,6 +368,7 @@ private:
 
     val host_;
     RunValues& run_;
+    RankingStore& store_;
     Messages& messages_;
     // A screen closes from inside one of its own calls, so it is kept until the next opening
     // replaces it.
@@ -384,7 +384,8 @@ public:
           timer_(host),
           beeper_(host),
           messages_(host),
-          sideWindows_(host, run_, messages_),
+          store_(host),
+          sideWindows_(host, run_, store_, messages_),
           game_(random_, timer_, beeper_),
           main_(game_, messages_, sideWindows_, [this] { quit(); }),
           help_([this] { backFromHelp(); })
@@ -404,17 +405,27 @@ public:
     }
 
     // The name box may hold only what the ranking file can store; a character left out rings.
-    std::string textChanged(const std::string& window, const std::string& element,
-                            const std::string& text)
+    // What gives way to a name too long is what was typed last, before the caret.
+    FilteredName textChanged(const std::string& window, const std::string& element,
+                             const std::string& text, std::size_t cursor)
     {
-        const FilteredName kept = filterName(text, text.size());
+        FilteredName kept = filterName(text, cursor);
         if (kept.refused) {
             beeper_.beep();
         }
         if (RankingScreen* ranking = rankingIn(window)) {
             ranking->textChanged(element, kept.text);
         }
-        return kept.text;
+        return kept;
+    }
+
+    // Text an input method is still converting: the row follows it, nothing is filtered or
+    // stored until it is committed.
+    void composing(const std::string& window, const std::string& element, const std::string& text)
+    {
+        if (RankingScreen* ranking = rankingIn(window)) {
+            ranking->composing(element, text);
+        }
     }
 
     void enter(const std::string& window, const std::string& element)
@@ -438,6 +449,7 @@ public:
 
     void tick() { main_.tick(); }
     void answered(int message, bool ok) { messages_.answer(message, ok); }
+    void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
 
     val state(const std::string& window) const
     {
@@ -478,6 +490,7 @@ private:
     HostBeeper beeper_;
     ClockRandom random_;
     HostMessages messages_;
+    PageRankingStore store_;
     RunValues run_;
     PageSideWindows sideWindows_;
     QuizGame game_;
@@ -502,11 +515,53 @@ void clickBinding(const std::string& window, const std::string& element)
     }
 }
 
-// textChanged(window, element, text) -> the text the box must hold.
-std::string textChangedBinding(const std::string& window, const std::string& element,
-                               const std::string& text)
+// The byte in UTF-8 `text` where the UTF-16 index `units` (an input's caret) stands; an index
+// inside a surrogate pair counts as after it.
+std::size_t byteOffsetOf(std::string_view text, std::size_t units)
 {
-    return session ? session->textChanged(window, element, text) : text;
+    std::size_t bytes = 0;
+    while (bytes < text.size() && units > 0) {
+        const auto lead = static_cast<unsigned char>(text[bytes]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units -= std::min<std::size_t>(units, length == 4 ? 2 : 1);
+        bytes = std::min(text.size(), bytes + length);
+    }
+    return bytes;
+}
+
+// The UTF-16 index of the byte offset `bytes` in UTF-8 `text`.
+std::size_t utf16IndexOf(std::string_view text, std::size_t bytes)
+{
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < std::min(bytes, text.size()); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
+}
+
+// textChanged(window, element, text, caret) -> {text, caret}: what the box must hold and where
+// its caret goes, the caret in UTF-16 units as the input counts it.
+val textChangedBinding(const std::string& window, const std::string& element,
+                       const std::string& text, int caret)
+{
+    const std::size_t cursor = byteOffsetOf(text, static_cast<std::size_t>(std::max(caret, 0)));
+    const FilteredName kept = session ? session->textChanged(window, element, text, cursor)
+                                      : FilteredName{text, cursor, false};
+    val result = val::object();
+    result.set("text", kept.text);
+    result.set("caret", utf16IndexOf(kept.text, kept.cursor));
+    return result;
+}
+
+void composingBinding(const std::string& window, const std::string& element,
+                      const std::string& text)
+{
+    if (session) {
+        session->composing(window, element, text);
+    }
 }
 
 void enterBinding(const std::string& window, const std::string& element)
@@ -537,6 +592,13 @@ void answeredBinding(int message, bool ok)
     }
 }
 
+void rankingAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->rankingAnswered(request, answer);
+    }
+}
+
 val stateBinding(const std::string& window)
 {
     return session ? session->state(window) : stateOf({});
@@ -555,6 +617,8 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("closed", &closedBinding);
     emscripten::function("tick", &tickBinding);
     emscripten::function("answered", &answeredBinding);
+    emscripten::function("composing", &composingBinding);
+    emscripten::function("rankingAnswered", &rankingAnsweredBinding);
 }
 
 }  // namespace qelvo::web

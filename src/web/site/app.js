@@ -22,7 +22,7 @@ const RANKING_FILE_ITEMS_AFTER = "m1c";
 
 const NOTICES = {
   blocked: ["成績の保存", "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n" +
-    "このページを閉じると、今回の成績は消えます。"],
+    "成績一覧に名前を残すことはできません。"],
   full: ["成績の保存", "端末の保存領域がいっぱいのため、成績を保存できませんでした。\n" +
     "ほかのデータを減らしてから、もう一度お試しください。"],
   failed: ["成績の保存", "成績を保存できませんでした。"],
@@ -104,23 +104,45 @@ const host = {
   startTimer: (periodMs) => page.clock.start(periodMs, () => send("tick")),
   stopTimer: () => page.clock.stop(),
   beep,
-  async loadRanking() {
-    const {bytes, lost} = await (await page.store).load();
-    if (lost) await inform(...NOTICES.lost);
-    return bytes;
+  // The ranking window's store: the page moves the bytes, the core reads and changes them. Each
+  // request is answered later through rankingAnswered(id, answer).
+  loadRanking(id) {
+    answerRanking(id, storedRanking());
   },
-  async saveRanking(update) {
-    const outcome = await (await page.store).update((stored) => mergedFile(stored, update));
-    if (!outcome.ok) await tellSaveProblem(outcome);
-    else askToPersistOnce();
-    return outcome;
+  saveRanking(id, {format, score, name}) {
+    answerRanking(id, changeRanking((stored) => page.core.mergeResult(stored, format, score, name)));
+  },
+  clearRanking(id) {
+    answerRanking(id, changeRanking((stored) => page.core.clearRanking(stored)));
   },
 };
 
-// A whole file (the cleared list) replaces the stored one; a result is merged into it.
-function mergedFile(stored, update) {
-  if (update instanceof Uint8Array) return update;
-  return page.core.mergeResult(stored, update.format, update.score, update.name);
+function answerRanking(id, answer) {
+  answer.then((value) => send("rankingAnswered", id, value));
+}
+
+// {bytes, read, canSave}: without usable storage there is nowhere to keep a result; a read the
+// browser refused leaves the list unread.
+async function storedRanking() {
+  const store = await page.store;
+  if (store.problem === "blocked") return {bytes: new Uint8Array(0), read: true, canSave: false};
+  try {
+    const {bytes, lost} = await store.load();
+    if (lost) await inform(...NOTICES.lost);
+    return {bytes, read: true, canSave: true};
+  } catch (error) {
+    console.warn(error);
+    return {bytes: new Uint8Array(0), read: false, canSave: true};
+  }
+}
+
+// {ok}: the stored file replaced by change(stored) in one step no other tab can split. The
+// window tells a failed save itself.
+async function changeRanking(change) {
+  const outcome = await (await page.store).update(change);
+  if (outcome.ok) askToPersistOnce();
+  else console.warn("ranking not stored:", outcome.problem, outcome.detail);
+  return {ok: outcome.ok};
 }
 
 function send(event, ...args) {
@@ -424,8 +446,10 @@ function wireTextBox(win, input, name) {
     input.composing = false;
     textEdited(win, input, name);
   });
+  // While converting, the row shows the text as it stands, conversion included.
   input.addEventListener("input", (event) => {
-    if (!event.isComposing && !input.composing) textEdited(win, input, name);
+    if (event.isComposing || input.composing) send("composing", win.id, name, input.value);
+    else textEdited(win, input, name);
   });
   input.addEventListener("keydown", (event) => {
     if (event.key !== "Enter") return;
@@ -436,13 +460,13 @@ function wireTextBox(win, input, name) {
   });
 }
 
+// The core filters at the caret: what gives way to a name too long is what was just typed.
 function textEdited(win, input, name) {
   const typed = input.value;
-  const kept = page.core.textChanged(win.id, name, typed);
-  if (kept !== typed) {
-    const caret = Math.max(0, (input.selectionEnd ?? typed.length) - (typed.length - kept.length));
-    input.value = kept;
-    input.setSelectionRange(caret, caret);
+  const kept = page.core.textChanged(win.id, name, typed, input.selectionEnd ?? typed.length);
+  if (kept.text !== typed) {
+    input.value = kept.text;
+    input.setSelectionRange(kept.caret, kept.caret);
   }
   refresh();
 }

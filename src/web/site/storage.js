@@ -3,7 +3,9 @@
 // The ranking file in the browser: the same bytes as the desktop's record file, kept in
 // IndexedDB. Every change is a read-merge-write inside one readwrite transaction (IndexedDB runs
 // overlapping readwrite transactions one after the other) and, where the browser has Web Locks,
-// inside one lock as well, so two tabs saving at the same moment keep both results.
+// inside one lock as well, so two tabs saving at the same moment keep both results. Within a
+// tab, loads and changes run one after the other in the order asked, so a list loaded after a
+// save shows it.
 //
 // What the store cannot do silently: when IndexedDB is unusable (private mode in some browsers,
 // storage switched off) it keeps the ranking in memory for this visit and says so; a write the
@@ -23,6 +25,7 @@ export class RankingStore {
   #db = null;
   #memory = new Uint8Array(0);   // the ranking when IndexedDB is unusable
   #hadRanking = false;           // a non-empty ranking was seen during this visit
+  #turn = Promise.resolve();     // the end of the last load or change asked
 
   /** Opens the store; never throws. `problem` is "blocked" when only memory can be used. */
   static async open(name = DATABASE) {
@@ -48,7 +51,11 @@ export class RankingStore {
   }
 
   /** {bytes, lost}: lost when a ranking saved before is no longer there. */
-  async load() {
+  load() {
+    return this.#inTurn(() => this.#load());
+  }
+
+  async #load() {
     if (!this.#db) return {bytes: this.#memory, lost: false};
     const {bytes, marked} = await this.#read();
     const lost = bytes.length === 0 && (marked || this.#hadRanking || hasSavedMarker());
@@ -62,7 +69,11 @@ export class RankingStore {
    * merge must be synchronous (it runs inside the transaction). Resolves {ok, bytes} or
    * {ok: false, problem: "full"|"blocked"|"failed", detail}.
    */
-  async update(merge) {
+  update(merge) {
+    return this.#inTurn(() => this.#update(merge));
+  }
+
+  async #update(merge) {
     if (!this.#db) {
       this.#memory = Uint8Array.from(merge(this.#memory));
       return {ok: false, problem: "blocked", detail: this.detail, bytes: this.#memory};
@@ -82,6 +93,13 @@ export class RankingStore {
   replace(bytes) {
     const copy = Uint8Array.from(bytes);
     return this.update(() => copy);
+  }
+
+  // Runs `job` once every load and change asked before it has ended, whatever its outcome.
+  #inTurn(job) {
+    const result = this.#turn.then(job);
+    this.#turn = result.catch(() => {});
+    return result;
   }
 
   // Told once: the next load of the same empty store is a fresh start, not a new loss.

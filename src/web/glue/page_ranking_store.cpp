@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "web/glue/page_ranking_store.h"
+
+#include "ranking/rank_list.h"
+#include "web/glue/ranking_bytes.h"
+
+#include <emscripten/bind.h>
+
+#include <utility>
+
+namespace qelvo::web {
+namespace {
+
+using emscripten::val;
+
+// Ids count on across every store of the module, so that an answer meant for a store that is
+// gone (a restarted page session) never reaches a new one.
+int nextRequestId = 1;
+
+bool flag(const val& answer, const char* name)
+{
+    return answer.isUndefined() || answer.isNull() ? false : answer[name].as<bool>();
+}
+
+// A list that did not come (or came as something other than bytes) is not the stored one.
+LoadedList listFrom(const val& answer)
+{
+    LoadedList list;
+    list.canSave = flag(answer, "canSave");
+    list.read = flag(answer, "read");
+    if (list.read) {
+        const val bytes = answer["bytes"];
+        if (bytes.instanceof (val::global("Uint8Array"))) {
+            list.table = loadTable(emscripten::convertJSArrayToNumberVector<unsigned char>(bytes));
+        } else {
+            list.read = false;
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+PageRankingStore::PageRankingStore(val host) : host_(std::move(host)) {}
+
+// The whole file is small: every list is read, whichever is shown.
+void PageRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded done)
+{
+    ask("loadRanking", val::undefined(), [done = std::move(done)](const val& answer) {
+        if (done) {
+            done(listFrom(answer));
+        }
+    });
+}
+
+// The browser keeps no per-user file: a result that did not reach the stored list is lost, and
+// the window tells the player so.
+void PageRankingStore::save(SaveRequest request, Saved done)
+{
+    val result = val::object();
+    result.set("format", request.format);
+    result.set("score", request.score);
+    result.set("name", request.name);
+    ask("saveRanking", result, [done = std::move(done)](const val& answer) {
+        if (done) {
+            done(flag(answer, "ok") ? SaveOutcome::Saved : SaveOutcome::Failed);
+        }
+    });
+}
+
+void PageRankingStore::clear(Cleared done)
+{
+    ask("clearRanking", val::undefined(), [done = std::move(done)](const val& answer) {
+        if (done) {
+            done(flag(answer, "ok"));
+        }
+    });
+}
+
+void PageRankingStore::answered(int id, const val& answer)
+{
+    const auto waiting = waiting_.find(id);
+    if (waiting == waiting_.end()) {
+        return;
+    }
+    std::function<void(const val&)> done = std::move(waiting->second);
+    waiting_.erase(waiting);
+    done(answer);
+}
+
+// Registered before the host is asked, so that even a page answering at once finds it.
+void PageRankingStore::ask(const char* request, const val& detail,
+                           std::function<void(const val&)> done)
+{
+    const int id = nextRequestId++;
+    waiting_[id] = std::move(done);
+    host_.call<void>(request, id, detail);
+}
+
+}  // namespace qelvo::web
