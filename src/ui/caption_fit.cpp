@@ -34,20 +34,40 @@ constexpr qreal FirstEnginePointSize = 9;
 // linearly, and so does Qt's synthetic bold.
 constexpr qreal InkReferencePixels = 256;
 
-QString faceKey(const QFont& font)
+// A face as the caches know it. Compared per glyph run and per caption, so it is a plain value
+// rather than a string made each time.
+struct FaceKey {
+    QString family;
+    QString style;
+    int weight = 0;
+    int slant = 0;
+    bool operator==(const FaceKey&) const = default;
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0)
 {
-    return QStringLiteral("%1|%2|%3")
-        .arg(font.family())
-        .arg(font.bold() ? 1 : 0)
-        .arg(font.italic() ? 1 : 0);
+    return qHashMulti(seed, key.family, key.style, key.weight, key.slant);
 }
 
-QString faceKey(const QRawFont& raw)
+FaceKey faceKey(const QFont& font)
 {
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(raw.familyName(), raw.styleName())
-        .arg(raw.weight())
-        .arg(static_cast<int>(raw.style()));
+    return {font.family(), {}, font.bold() ? 1 : 0, font.italic() ? 1 : 0};
+}
+
+FaceKey faceKey(const QRawFont& raw)
+{
+    return {raw.familyName(), raw.styleName(), raw.weight(), static_cast<int>(raw.style())};
+}
+
+struct SizedFace {
+    FaceKey face;
+    qreal pixelSize = 0;
+    bool operator==(const SizedFace&) const = default;
+};
+
+size_t qHash(const SizedFace& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.face, key.pixelSize);
 }
 
 bool faceHasBold(const QFont& font)
@@ -66,26 +86,40 @@ bool faceHasBold(const QFont& font)
     return bold;
 }
 
-// The ink of one glyph at `raw`'s size, from its outline read once at the reference size.
-QRectF glyphBox(const QRawFont& raw, quint32 glyph)
-{
-    static QHash<QString, QRawFont> references;
-    static QHash<QString, QHash<quint32, QRectF>> boxes;
-    const QString key = faceKey(raw);
-    QHash<quint32, QRectF>& ofFace = boxes[key];
-    auto found = ofFace.constFind(glyph);
-    if (found == ofFace.constEnd()) {
-        auto reference = references.find(key);
-        if (reference == references.end()) {
-            QRawFont sized = raw;
-            sized.setPixelSize(InkReferencePixels);
-            reference = references.insert(key, sized);
-        }
-        found = ofFace.insert(glyph, reference->pathForGlyph(glyph).boundingRect());
+// The ink boxes of one face's glyphs, each read once from its outline at the reference size and
+// scaled to the size asked for.
+class FaceInk {
+public:
+    explicit FaceInk(const QRawFont& raw) : reference_(raw)
+    {
+        reference_.setPixelSize(InkReferencePixels);
     }
-    const qreal factor = raw.pixelSize() / InkReferencePixels;
-    const QRectF& box = *found;
-    return {box.x() * factor, box.y() * factor, box.width() * factor, box.height() * factor};
+
+    QRectF box(quint32 glyph, qreal pixelSize)
+    {
+        auto found = boxes_.constFind(glyph);
+        if (found == boxes_.constEnd()) {
+            found = boxes_.insert(glyph, reference_.pathForGlyph(glyph).boundingRect());
+        }
+        const qreal factor = pixelSize / InkReferencePixels;
+        const QRectF& box = *found;
+        return {box.x() * factor, box.y() * factor, box.width() * factor, box.height() * factor};
+    }
+
+private:
+    QRawFont reference_;
+    QHash<quint32, QRectF> boxes_;
+};
+
+FaceInk& inkOf(const QRawFont& raw)
+{
+    static QHash<FaceKey, FaceInk> faces;
+    const FaceKey key = faceKey(raw);
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+        found = faces.insert(key, FaceInk(raw));
+    }
+    return *found;
 }
 
 // The distance to move [low, high] by so it lies inside [from, to], when it can.
@@ -115,10 +149,10 @@ qreal emOf(const QFont& font)
 
 QRawFont rawFontOf(const QFont& font, qreal pixelSize)
 {
-    static QHash<QString, QRawFont> firsts;
-    static QHash<QString, QRawFont> sized;
-    const QString face = faceKey(font);
-    const QString key = face + QLatin1Char('@') + QString::number(pixelSize);
+    static QHash<FaceKey, QRawFont> firsts;
+    static QHash<SizedFace, QRawFont> sized;
+    const FaceKey face = faceKey(font);
+    const SizedFace key{face, pixelSize};
     const auto found = sized.constFind(key);
     if (found != sized.constEnd()) {
         return *found;
@@ -202,25 +236,36 @@ bool CaptionLayout::shapeInOneFace()
         face.setBold(false);  // the stroke makes it bold
     }
     const QRawFont raw = rawFontOf(face, em_);
-    QList<quint32> glyphs;
+    // The character each glyph draws: one glyph per code point.
     QList<int> characters;
+    characters.reserve(text_.size());
     for (qsizetype i = 0; i < text_.size(); ++i) {
-        const int first = static_cast<int>(i);
-        char32_t code = text_[i].unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < text_.size() && text_[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text_[i], text_[i + 1]);
+        const QChar unit = text_[i];
+        if (unit.unicode() < 0x20 || unit.isLowSurrogate()) {
+            return false;  // a control character or a broken pair: left to QTextLayout
+        }
+        characters.append(static_cast<int>(i));
+        if (unit.isHighSurrogate()) {
+            if (i + 1 == text_.size() || !text_[i + 1].isLowSurrogate()) {
+                return false;
+            }
             ++i;
         }
-        const quint32 glyph =
-            code < 0x20 ? 0 : raw.glyphIndexesForString(QString::fromUcs4(&code, 1)).value(0);
-        if (glyph == 0) {
-            return false;
-        }
-        glyphs.append(glyph);
-        characters.append(first);
+    }
+    QList<quint32> glyphs(text_.size());
+    int glyphCount = static_cast<int>(glyphs.size());
+    if (!raw.glyphIndexesForChars(text_.constData(), static_cast<int>(text_.size()), glyphs.data(),
+                                  &glyphCount) ||
+        glyphCount != characters.size()) {
+        return false;
+    }
+    glyphs.resize(glyphCount);
+    if (glyphs.contains(0u)) {
+        return false;  // a character the face lacks
     }
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
     QList<QPointF> positions;
+    positions.reserve(glyphs.size());
     Line line;
     line.ascent = raw.ascent();
     line.height = std::ceil(raw.ascent() + raw.descent());
@@ -270,9 +315,10 @@ void CaptionLayout::breakIntoLines(qreal lineWidth, qreal lineStep)
     // Glyphs of the caption's own face are drawn with its one engine (a stroked caption keeps
     // the regular outlines its stroke makes bold).
     const QRawFont own = rawFontOf(font_, em_);
+    const FaceKey ownFace = faceKey(own);
     runs_ = paragraph_->glyphRuns();
     for (QGlyphRun& run : runs_) {
-        if (stroke_ == 0 && faceKey(run.rawFont()) == faceKey(own)) {
+        if (stroke_ == 0 && faceKey(run.rawFont()) == ownFace) {
             run.setRawFont(own);
         }
     }
@@ -322,10 +368,13 @@ QRectF CaptionLayout::glyphInk(qsizetype from, qsizetype to) const
 {
     QRectF ink;
     const auto addRun = [&](const QGlyphRun& run, qsizetype first, qsizetype last) {
+        const QRawFont raw = run.rawFont();
+        FaceInk& face = inkOf(raw);
+        const qreal pixelSize = raw.pixelSize();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = first; i < last; ++i) {
-            ink |= glyphBox(run.rawFont(), glyphs[i]).translated(positions[i]);
+            ink |= face.box(glyphs[i], pixelSize).translated(positions[i]);
         }
     };
     if (to <= from) {

@@ -116,13 +116,13 @@ void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
     }
 }
 
-// The caption's outlines filled (and stroked where that makes it bold), antialiased, with
-// `placement` mapping box coordinates to the image's pixels.
-QImage renderOutlines(const CaptionLayout& layout, const QTransform& placement, QSize size,
-                      const QColor& colour)
+// The caption's outlines filled (and stroked where that makes it bold), antialiased, as a mask of
+// their coverage, with `placement` mapping box coordinates to the mask's pixels.
+QImage renderOutlines(const CaptionLayout& layout, const QTransform& placement, QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const QColor colour = Qt::black;  // only the coverage is kept
+    QImage image(size, QImage::Format_Alpha8);
+    image.fill(0);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(placement);
@@ -152,6 +152,22 @@ QRectF outlineBounds(const CaptionLayout& layout)
     }
     constexpr qreal Spare = 2;
     return bounds.adjusted(-Spare, -Spare, Spare, Spare);
+}
+
+// The mask drawn in `colour`: its bytes read as indexes into a table of that colour at every
+// coverage, so the mask is neither copied nor kept once per colour.
+QImage tinted(const QImage& mask, const QColor& colour)
+{
+    QImage image(mask.constBits(), mask.width(), mask.height(), mask.bytesPerLine(),
+                 QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    const QRgb rgb = colour.rgb();
+    for (int coverage = 0; coverage < 256; ++coverage) {
+        table[coverage] =
+            qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), coverage * colour.alpha() / 255);
+    }
+    image.setColorTable(table);
+    return image;
 }
 
 }  // namespace
@@ -198,12 +214,11 @@ void CachedCaption::draw(QPainter& painter, const CaptionLayout& layout, const Q
     const QRect pixels = device.mapRect(outlineBounds(layout)).toAlignedRect();
     const QTransform placement = device * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     Rendering& rendering = cached.rendering;
-    if (rendering.image.isNull() || rendering.placement != placement ||
-        rendering.colour != colour) {
-        rendering = {renderOutlines(layout, placement, pixels.size(), colour), placement, colour};
+    if (rendering.mask.isNull() || rendering.placement != placement) {
+        rendering = {renderOutlines(layout, placement, pixels.size()), placement};
     }
     drawInDevicePixels(painter, pixels.topLeft());
-    painter.drawImage(QPoint(0, 0), rendering.image);
+    painter.drawImage(QPoint(0, 0), tinted(rendering.mask, colour));
     painter.restore();
 }
 

@@ -6,7 +6,7 @@
 // Widgets that draw their captions fitted to the face actually drawn (caption_fit.h measures).
 // A caption that fits is drawn from Qt's glyph cache, at the screen's own resolution; one that
 // had to be narrowed or flattened, or is made bold by a stroke, is drawn from its outlines once
-// and kept as an image for the paints that follow.
+// and kept as a mask of its coverage, tinted at each paint, for the paints that follow.
 
 #include "ui/caption_fit.h"
 
@@ -45,11 +45,10 @@ private:
         QSize box;
         bool operator==(const Key&) const = default;
     };
-    // A caption drawn from its outlines, as the device shows it.
+    // A caption drawn from its outlines, as the device shows it: its coverage, tinted when drawn.
     struct Rendering {
-        QImage image;
+        QImage mask;
         QTransform placement;  // the device transform, less the whole pixels of its translation
-        QColor colour;
     };
     struct Entry {
         Key key;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPalette>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -183,6 +185,39 @@ TEST(CaptionLabelTest, SizedToItsTextKeepsItsTopLeftCornerAndFollowsItsCaption)
     // Its ink stays inside it, a margin from every edge.
     const QRectF inside = QRectF(label.rect()).adjusted(1, 1, -1, -1);
     EXPECT_TRUE(inside.contains(label.captionLayout().inkRect()));
+}
+
+// A caption drawn from its outlines is kept as its coverage only: drawn again in another colour,
+// its ink takes the new colour, with the same shape.
+TEST(CaptionLabelTest, AKeptOutlineCaptionTakesTheColourItIsDrawnIn)
+{
+    CaptionLabel label(QStringLiteral("10"));
+    label.setFont(uiFont(120, true));
+    label.setGeometry(0, 0, 177, 161);
+    ASSERT_TRUE(label.captionLayout().fromOutlines());
+    const auto drawnIn = [&](const QColor& ink) {
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, ink);
+        label.setPalette(palette);
+        label.setAutoFillBackground(true);
+        return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage red = drawnIn(Qt::red);
+    const QImage blue = drawnIn(Qt::blue);
+    int solid = 0;
+    for (int y = 0; y < red.height(); ++y) {
+        for (int x = 0; x < red.width(); ++x) {
+            const QRgb r = red.pixel(x, y);
+            const QRgb b = blue.pixel(x, y);
+            // White less the same coverage of the other primary, pixel for pixel.
+            ASSERT_EQ(qGreen(r), qGreen(b)) << x << ", " << y;
+            ASSERT_EQ(qRed(r), qBlue(b)) << x << ", " << y;
+            ASSERT_EQ(qBlue(r), qRed(b)) << x << ", " << y;
+            solid += r == qRgb(255, 0, 0) && b == qRgb(0, 0, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(solid, 1000) << "the figure is drawn solid in each colour";
 }
 
 }  // namespace
