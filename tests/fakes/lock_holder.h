@@ -5,7 +5,8 @@
 
 // Another process holding a lock on the whole ranking file, as a copy of the program in the
 // middle of a save would, or one that hangs there: a forked child that takes an
-// open-file-description lock and keeps it for `hold`, or until it is ended with the object.
+// open-file-description lock (or, with `command` F_SETLK, a POSIX one, as other programs take)
+// and keeps it for `hold`, or until it is ended with the object.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,7 +21,7 @@ namespace qelvo::test {
 class LockHolder {
 public:
     LockHolder(const std::filesystem::path& path, short type,
-               std::chrono::milliseconds hold = std::chrono::hours(1))
+               std::chrono::milliseconds hold = std::chrono::hours(1), int command = F_OFD_SETLK)
     {
         int ready[2];
         if (::pipe(ready) != 0) {
@@ -32,7 +33,7 @@ public:
             struct flock lock {};
             lock.l_type = type;
             lock.l_whence = SEEK_SET;
-            const char answer = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+            const char answer = fd >= 0 && ::fcntl(fd, command, &lock) == 0 ? 'y' : 'n';
             (void)!::write(ready[1], &answer, 1);
             ::usleep(static_cast<useconds_t>(
                 std::chrono::duration_cast<std::chrono::microseconds>(hold).count()));

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "fakes/lock_holder.h"
 #include "ranking/rank_file.h"
 #include "ranking/rank_list.h"
 #include "ranking/result_placement.h"
@@ -303,44 +304,15 @@ TEST_F(RankFileTest, OperationsOnAnUnopenedOrClosedFileDoNothing)
     }
 }
 
-// Another process holding a lock on the whole file, as a copy of the program in the middle of a
-// save would, or one that hangs there. It holds the lock for `hold`, or until it is ended.
-class LockHolder {
+// The other process must have the lock before a test goes on.
+class LockHolder : public test::LockHolder {
 public:
     LockHolder(const std::filesystem::path& path, short type,
                std::chrono::milliseconds hold = std::chrono::hours(1), int command = F_OFD_SETLK)
+        : test::LockHolder(path, type, hold, command)
     {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(path.c_str(), O_RDWR);
-            struct flock lock {};
-            lock.l_type = type;
-            lock.l_whence = SEEK_SET;
-            const bool locked = fd >= 0 && ::fcntl(fd, command, &lock) == 0;
-            const char answer = locked ? 'y' : 'n';
-            (void)!::write(ready[1], &answer, 1);
-            ::usleep(static_cast<useconds_t>(
-                std::chrono::duration_cast<std::chrono::microseconds>(hold).count()));
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char answer = 0;
-        EXPECT_EQ(::read(ready[0], &answer, 1), 1);
-        ::close(ready[0]);
-        EXPECT_EQ(answer, 'y') << "the other process could not lock the file";
+        EXPECT_TRUE(locked()) << "the other process could not lock the file";
     }
-    ~LockHolder()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-private:
-    pid_t pid_ = -1;
 };
 
 std::chrono::milliseconds timeOf(const std::function<void()>& operation)
