@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -116,6 +117,79 @@ void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
     }
 }
 
+// The closed contours of a path, each a path of its own.
+QList<QPainterPath> contoursOf(const QPainterPath& path)
+{
+    QList<QPainterPath> contours;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            contours.append(QPainterPath(element));
+        } else if (contours.isEmpty()) {
+            return {};  // a path always starts with a move; anything else is not an outline
+        } else if (element.isLineTo()) {
+            contours.last().lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            contours.last().cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return contours;
+}
+
+// Twice the signed area of a contour's control polygon: its sign is the contour's direction.
+qreal orientation(const QPainterPath& contour)
+{
+    qreal area = 0;
+    const int count = contour.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPointF from = contour.elementAt(i);
+        const QPointF to = contour.elementAt((i + 1) % count);
+        area += from.x() * to.y() - to.x() * from.y();
+    }
+    return area;
+}
+
+qreal boxArea(const QPainterPath& path)
+{
+    const QRectF box = path.boundingRect();
+    return box.width() * box.height();
+}
+
+// The outlines filled and stroked with round joins `width` wide, as one path filled once. The
+// stroke of a closed contour has two sides; with the fill under it only the side away from the
+// ink shows: the outer for a glyph's outer contours, the inner for its counters. Filling those
+// alone draws the same shape at a fraction of the rasteriser's work on the whole stroke, whose
+// two sides and round joins overlap. Empty where a contour's stroke is not two sides.
+QPainterPath emboldened(const QPainterPath& outline, qreal width)
+{
+    const QList<QPainterPath> contours = contoursOf(outline);
+    // Outer contours run one way and counters the other; the largest contour is an outer one.
+    qreal outerOrientation = 0;
+    for (const QPainterPath& contour : contours) {
+        const qreal turn = orientation(contour);
+        if (std::abs(turn) > std::abs(outerOrientation)) {
+            outerOrientation = turn;
+        }
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath bold;
+    bold.setFillRule(Qt::WindingFill);
+    for (const QPainterPath& contour : contours) {
+        const QList<QPainterPath> sides = contoursOf(stroker.createStroke(contour));
+        if (sides.size() != 2) {
+            return {};
+        }
+        const bool counter = (orientation(contour) > 0) != (outerOrientation > 0);
+        const bool firstIsLarger = boxArea(sides[0]) >= boxArea(sides[1]);
+        bold.addPath(sides[counter == firstIsLarger ? 1 : 0]);
+    }
+    return bold;
+}
+
 // The caption's outlines filled (and stroked where that makes it bold), antialiased, as a mask of
 // their coverage, with `placement` mapping box coordinates to the mask's pixels.
 QImage renderOutlines(const CaptionLayout& layout, const QTransform& placement, QSize size)
@@ -129,10 +203,16 @@ QImage renderOutlines(const CaptionLayout& layout, const QTransform& placement, 
     painter.translate(layout.offset());
     painter.scale(layout.horizontalScale(), layout.verticalScale());
     const QPainterPath outline = layout.outline();
-    painter.fillPath(outline, colour);
-    if (layout.boldStroke() > 0) {
-        painter.strokePath(
-            outline, QPen(colour, layout.boldStroke(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPainterPath bold =
+        layout.boldStroke() > 0 ? emboldened(outline, layout.boldStroke()) : QPainterPath();
+    if (!bold.isEmpty()) {
+        painter.fillPath(bold, colour);
+    } else {
+        painter.fillPath(outline, colour);
+        if (layout.boldStroke() > 0) {
+            painter.strokePath(outline, QPen(colour, layout.boldStroke(), Qt::SolidLine,
+                                             Qt::RoundCap, Qt::RoundJoin));
+        }
     }
     for (const QRectF& underline : layout.underlines()) {
         painter.fillRect(underline, colour);

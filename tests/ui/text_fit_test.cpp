@@ -11,9 +11,15 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QPen>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace qelvo::test {
 namespace {
@@ -218,6 +224,46 @@ TEST(CaptionLabelTest, AKeptOutlineCaptionTakesTheColourItIsDrawnIn)
         }
     }
     EXPECT_GT(solid, 1000) << "the figure is drawn solid in each colour";
+}
+
+// The countdown's figures are made bold as one path filled once; they must look as the glyphs
+// filled and stroked do, every figure, pixel for pixel within a tenth of full coverage.
+TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
+{
+    const QStringList figures = {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "点"};
+    for (const QString& figure : figures) {
+        CaptionLabel label(figure);
+        label.setFont(uiFont(120, true));
+        label.setGeometry(0, 0, 177, 161);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label.setPalette(palette);
+        label.setAutoFillBackground(true);
+        const CaptionLayout& layout = label.captionLayout();
+        ASSERT_GT(layout.boldStroke(), 0) << qPrintable(figure);
+        const QImage drawn = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(layout.offset());
+        painter.scale(layout.horizontalScale(), layout.verticalScale());
+        painter.fillPath(layout.outline(), Qt::black);
+        painter.strokePath(layout.outline(), QPen(Qt::black, layout.boldStroke(), Qt::SolidLine,
+                                                  Qt::RoundCap, Qt::RoundJoin));
+        painter.end();
+
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                worst = std::max(worst,
+                                 std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(worst, 25) << qPrintable(figure);
+    }
 }
 
 }  // namespace
