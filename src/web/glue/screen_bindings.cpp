@@ -156,6 +156,7 @@ val menusOf(const WindowTable& window)
             entry.set("caption", std::string(item.caption));
             entry.set("separator", item.separator);
             entry.set("checkable", item.checkable);
+            entry.set("shortcut", std::string(item.shortcut));
             items.call<void>("push", entry);
         }
         val entry = val::object();
@@ -219,6 +220,7 @@ val stateOf(const ScreenState& screen)
     }
     val result = val::object();
     result.set("focus", screen.focus);
+    result.set("focusMoves", screen.focusMoves);
     result.set("elements", elements);
     return result;
 }
@@ -447,6 +449,11 @@ public:
         }
     }
 
+    bool arrowKey(Arrow arrow, const std::string& focused)
+    {
+        return main_.arrowKey(arrow, focused);
+    }
+
     void tick() { main_.tick(); }
     void answered(int message, bool ok) { messages_.answer(message, ok); }
     void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
@@ -599,6 +606,31 @@ void rankingAnsweredBinding(int request, const val& answer)
     }
 }
 
+// The arrow of a DOM key name ("ArrowLeft"...); other keys are none.
+std::optional<Arrow> arrowOfKey(std::string_view key)
+{
+    static constexpr std::array<std::pair<std::string_view, Arrow>, 4> Arrows = {{
+        {"ArrowLeft", Arrow::Left},
+        {"ArrowRight", Arrow::Right},
+        {"ArrowUp", Arrow::Up},
+        {"ArrowDown", Arrow::Down},
+    }};
+    for (const auto& [name, arrow] : Arrows) {
+        if (key == name) {
+            return arrow;
+        }
+    }
+    return std::nullopt;
+}
+
+// arrowKey(key, focused) -> whether the main window used the key pressed on the element
+// `focused`: the page then keeps the browser from scrolling or moving on.
+bool arrowKeyBinding(const std::string& key, const std::string& focused)
+{
+    const std::optional<Arrow> arrow = arrowOfKey(key);
+    return session && arrow && session->arrowKey(*arrow, focused);
+}
+
 val stateBinding(const std::string& window)
 {
     return session ? session->state(window) : stateOf({});
@@ -616,6 +648,7 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("enter", &enterBinding);
     emscripten::function("closed", &closedBinding);
     emscripten::function("tick", &tickBinding);
+    emscripten::function("arrowKey", &arrowKeyBinding);
     emscripten::function("answered", &answeredBinding);
     emscripten::function("composing", &composingBinding);
     emscripten::function("rankingAnswered", &rankingAnsweredBinding);

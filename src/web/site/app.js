@@ -56,6 +56,7 @@ async function main() {
   for (const table of page.core.windows()) page.windows.set(table.id, buildWindow(table));
   addRankingFileItems();
   window.addEventListener("resize", layoutWindows);
+  document.addEventListener("keydown", pickByShortcut);
   document.fonts.addEventListener("loadingdone", refresh);
   page.core.start(host);
   refresh();
@@ -87,6 +88,7 @@ const host = {
     }
     win.modal = Boolean(modal);
     win.appliedFocus = null;
+    win.appliedFocusMoves = null;
     layoutWindows();
   },
   hideWindow(id) {
@@ -168,8 +170,9 @@ function buildWindow(table) {
   document.getElementById("desktop").append(root);
 
   const win = {id: table.id, root, client, table, modal: false, appliedFocus: null,
-    elements: new Map(), controls: new Map()};
-  if (!isMain) closeOnEscape(win);
+    appliedFocusMoves: null, elements: new Map(), controls: new Map()};
+  if (isMain) client.addEventListener("keydown", forwardArrow);
+  else closeOnEscape(win);
   for (const control of table.controls) {
     const el = createControl(win, control);
     const parent = control.parent ? win.elements.get(control.parent) : client;
@@ -313,6 +316,11 @@ function menuItem(windowId, item, onPick = () => send("click", windowId, item.na
   const button = element("button", "menu-item", item.caption);
   button.type = "button";
   button.dataset.name = item.name;
+  // Drawn beside the caption by the style sheet, so the item's text stays its caption.
+  if (item.shortcut) {
+    button.dataset.shortcut = item.shortcut;
+    button.setAttribute("aria-keyshortcuts", item.shortcut.replace(/\bCtrl\b/, "Control"));
+  }
   button.setAttribute("role", item.checkable ? "menuitemcheckbox" : "menuitem");
   button.addEventListener("click", () => {
     closeMenus(button.closest(".menubar"));
@@ -332,6 +340,48 @@ function toggleMenu(title, list) {
 function closeMenus(bar) {
   bar.querySelectorAll(".menu-items").forEach((list) => { list.hidden = true; });
   bar.querySelectorAll(".menu-title").forEach((t) => t.setAttribute("aria-expanded", "false"));
+}
+
+// ---- keyboard ----
+
+// Arrows on an answer button move through the answer grid; the core says where, and whether the
+// key was its own (then the browser neither scrolls nor moves on).
+function forwardArrow(event) {
+  if (event.ctrlKey || event.altKey || event.shiftKey || event.metaKey || event.isComposing) return;
+  const name = event.target.dataset?.name;
+  if (!name || !page.core.arrowKey(event.key, name)) return;
+  event.preventDefault();
+  refresh();
+}
+
+// The menu items' shortcuts work while the main window has the keyboard and no modal window is
+// over it. Chromium keeps Ctrl+N for a new browser window in a tab, though not in the window
+// of the installed app; Ctrl+L and F1 would be its address bar and its help, which a page may
+// take, as it does here.
+function pickByShortcut(event) {
+  if (event.repeat || event.isComposing || modalIsOpen()) return;
+  const main = page.windows.get("Form1");
+  if (!main || main.root.hidden) return;
+  if (event.target !== document.body && !main.root.contains(event.target)) return;
+  const items = [...main.root.querySelectorAll(".menu-item[data-shortcut]")];
+  const picked = items.find((el) => !el.disabled && matchesShortcut(event, el.dataset.shortcut));
+  if (!picked) return;
+  event.preventDefault();
+  picked.click();
+}
+
+// `shortcut` as the tables write it: "Ctrl+N", "F1".
+function matchesShortcut(event, shortcut) {
+  const modifiers = shortcut.split("+");
+  const key = modifiers.pop();
+  return event.key.toUpperCase() === key.toUpperCase() &&
+    event.ctrlKey === modifiers.includes("Ctrl") && event.altKey === modifiers.includes("Alt") &&
+    event.shiftKey === modifiers.includes("Shift") && !event.metaKey;
+}
+
+function modalIsOpen() {
+  return Boolean(document.querySelector("dialog.message")) ||
+    [...page.windows.values()].some((win) => win.modal && isShown(win));
 }
 
 function addRankingFileItems() {
@@ -360,6 +410,10 @@ function isShown(win) {
 }
 
 function applyState(win, state) {
+  // A target already shown takes the focus before anything is hidden, so a focused button this
+  // state hides never drops the focus to the page's body.
+  let focusTarget = movedFocusTarget(win, state);
+  if (focusTarget && takeFocus(win, focusTarget)) focusTarget = null;
   for (const s of state.elements) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
@@ -370,10 +424,25 @@ function applyState(win, state) {
       placeExponent(win.elements.get(s.name), win.elements.get(control.exponent), s);
     }
   }
-  if (state.focus && state.focus !== win.appliedFocus) {
-    win.elements.get(state.focus)?.focus({preventScroll: true});
-  }
+  if (focusTarget && !takeFocus(win, focusTarget)) return;
   win.appliedFocus = state.focus;
+  win.appliedFocusMoves = state.focusMoves;
+}
+
+// The focus moves when the core moves it (another element, or the same one again), not at every
+// refresh: the player may have moved it since. A move that cannot land now, its window under a
+// modal one or the player in another window, lands at a later refresh.
+function movedFocusTarget(win, state) {
+  if (!state.focus) return null;
+  if (state.focus === win.appliedFocus && state.focusMoves === win.appliedFocusMoves) return null;
+  return win.elements.get(state.focus) ?? null;
+}
+
+function takeFocus(win, el) {
+  const current = document.activeElement?.closest(".window");
+  if (current && current !== win.root) return false;
+  if (document.activeElement !== el && !el.hidden) el.focus({preventScroll: true});
+  return document.activeElement === el;
 }
 
 function applyElement(win, el, s) {
