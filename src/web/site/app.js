@@ -619,6 +619,8 @@ class TestClock {
     window.qelvoTest = {
       advance: (ms) => this.advance(ms),
       running: () => this.#tick !== null,
+      // The WebAssembly module's memory, for the memory benchmark.
+      memoryBytes: () => page.core?.HEAP8.buffer.byteLength ?? 0,
     };
   }
 
