@@ -192,9 +192,18 @@ std::string windowOf(const WindowTable& window)
         .str();
 }
 
-// windows() -> the main, help and ranking windows, in that order. Written as JSON and parsed by
-// the browser in one step: a few hundred objects built a property at a time across the module's
-// boundary took most of the page's start.
+// The objects that JSON text stands for, made by the browser's own decoder and parser straight
+// from the module's memory. Building them a property at a time, each string copied out by the
+// runtime's byte loops, took most of the page's start and of every refresh.
+val parsedJson(const std::string& json)
+{
+    const val bytes(emscripten::typed_memory_view(
+        json.size(), reinterpret_cast<const unsigned char*>(json.data())));
+    static const val decoder = val::global("TextDecoder").new_();
+    return val::global("JSON").call<val>("parse", decoder.call<val>("decode", bytes));
+}
+
+// windows() -> the main, help and ranking windows, in that order.
 val windowsBinding()
 {
     JsonArray windows;
@@ -202,30 +211,30 @@ val windowsBinding()
          {&mainWindowTable(), &helpWindowTable(), &rankingWindowTable()}) {
         windows.raw(windowOf(*table));
     }
-    return val::global("JSON").call<val>("parse", windows.str());
+    return parsedJson(windows.str());
 }
 
 val stateOf(const ScreenState& screen)
 {
-    val elements = val::array();
+    JsonArray elements;
     for (const ElementState& state : screen.elements) {
-        val element = val::object();
-        element.set("name", state.name);
-        element.set("caption", state.caption);
-        element.set("shown", state.shown);
-        element.set("enabled", state.enabled);
-        element.set("underline", state.underline);
-        element.set("checked", state.checked);
-        element.set("exponentAfter", state.exponentAfter.value_or(-1));
-        element.set("spoken", state.spoken);
-        element.set("description", state.description);
-        elements.call<void>("push", element);
+        elements.raw(JsonObject()
+                         .text("name", state.name)
+                         .text("caption", state.caption)
+                         .flag("shown", state.shown)
+                         .flag("enabled", state.enabled)
+                         .flag("underline", state.underline)
+                         .flag("checked", state.checked)
+                         .number("exponentAfter", state.exponentAfter.value_or(-1))
+                         .text("spoken", state.spoken)
+                         .text("description", state.description)
+                         .str());
     }
-    val result = val::object();
-    result.set("focus", screen.focus);
-    result.set("focusMoves", screen.focusMoves);
-    result.set("elements", elements);
-    return result;
+    return parsedJson(JsonObject()
+                          .text("focus", screen.focus)
+                          .number("focusMoves", screen.focusMoves)
+                          .raw("elements", elements.str())
+                          .str());
 }
 
 // ---- the page's host object behind the screens' services ----

@@ -429,10 +429,13 @@ function isShown(win) {
 }
 
 function applyState(win, state) {
-  // A target already shown takes the focus before anything is hidden, so a focused button this
-  // state hides never drops the focus to the page's body.
+  // When the focus is in this window, a target already shown takes it before anything is
+  // hidden, so a focused button this state hides never drops it to the page's body. Otherwise
+  // it waits until the state is on: a focus forces a layout, and one is enough.
   let focusTarget = movedFocusTarget(win, state);
-  if (focusTarget && takeFocus(win, focusTarget)) focusTarget = null;
+  if (focusTarget && win.root.contains(document.activeElement) && takeFocus(win, focusTarget)) {
+    focusTarget = null;
+  }
   for (const s of state.elements) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
