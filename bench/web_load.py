@@ -14,7 +14,11 @@ Measures the site that scripts/web.sh build made (build/web/site), served from 1
     page with one label in the same web font (bench/web_bare.html), in interleaved rounds, each
     in a fresh browser profile; the ratios are taken per round, their median shown;
   - click -> repaint: a click on an answer or the start button until the second animation
-    frame after it, and the part of it spent in the click's own handler.
+    frame after it, and the part of it spent in the click's own handler;
+  - memory after 1 and after 100 games played to their time-outs on the page's test clock, the
+    ranking window closed after each: the JS heap in use after a forced garbage collection
+    (CDP Runtime.getHeapUsage), the WebAssembly module's memory, and the page's DOM nodes and
+    event listeners (CDP Memory.getDOMCounters).
 """
 import functools
 import pathlib
@@ -126,6 +130,50 @@ def click_times(work, server, clicks=40):
         driver.quit()
 
 
+# One game left to time out on the test clock; resolves when its ranking window has closed.
+PLAY_GAMES = """
+    const [games, done] = arguments;
+    const until = (test) => new Promise((resolve) => {
+      const poll = () => test() ? resolve() : setTimeout(poll, 1);
+      poll();
+    });
+    const form3 = () => document.getElementById('Form3');
+    (async () => {
+      for (let i = 0; i < games; ++i) {
+        document.querySelector('#Form1 [data-name="Command1"]').click();
+        qelvoTest.advance(5 * 22000);
+        await until(() => form3()?.open);
+        form3().querySelector('[data-name="Command1"]').click();
+        await until(() => !form3().open);
+      }
+      done(true);
+    })();"""
+
+HEAP_GAMES = (1, 100)
+
+
+def memory_after_games(work, server):
+    """(games, JS heap bytes in use, module memory bytes, DOM nodes, listeners) per count."""
+    driver = open_browser(work)
+    try:
+        driver.set_script_timeout(600)
+        driver.get(server.url("?testclock"))
+        harness.wait_for(driver, "return window.benchTimes && benchTimes.painted")
+        rows, played = [], 0
+        for games in HEAP_GAMES:
+            driver.execute_async_script(PLAY_GAMES, games - played)
+            played = games
+            driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+            heap = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+            dom = driver.execute_cdp_cmd("Memory.getDOMCounters", {})
+            module = driver.execute_script("return qelvoTest.memoryBytes()")
+            rows.append((games, heap["usedSize"], module, dom["nodes"],
+                         dom["jsEventListeners"]))
+        return rows
+    finally:
+        driver.quit()
+
+
 def median_pair(pairs):
     return statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
 
@@ -163,6 +211,9 @@ def main():
                 handler, repaint = median_pair(values)
                 print(f"click -> repaint, {label}: {repaint:.1f} ms "
                       f"(handler {handler:.2f} ms), median of {len(values)}")
+            for games, heap, module, nodes, listeners in memory_after_games(work, server):
+                print(f"after {games:>3} games: JS heap {heap / 1024:.0f} KiB, module memory "
+                      f"{module / 1024:.0f} KiB, {nodes} DOM nodes, {listeners} listeners")
         finally:
             server.stop()
 

@@ -189,7 +189,10 @@ test('windows() gives every element with its box, look and exponent, in the page
   assert.deepEqual(named(main.controls, 'bango_4').text, '#FFFFFF');
   assert.deepEqual(main.menus.map((menu) => menu.name), ['m1', 'm4', 'm5']);
   assert.deepEqual(named(main.menus, 'm4').items[1],
-                   {name: 'en_1', caption: 'すべて', separator: false, checkable: true});
+                   {name: 'en_1', caption: 'すべて', separator: false, checkable: true,
+                    shortcut: ''});
+  assert.deepEqual(named(main.menus, 'm1').items.map((item) => item.shortcut),
+                   ['Ctrl+N', '', 'Ctrl+L', '', 'Ctrl+Q']);
   assert.deepEqual(main.tabOrder.slice(0, 2), ['Command1', 'kotae_0']);
   assert.deepEqual(ranking.tabOrder, ['Text1', 'Command1', 'Command2']);
 });
@@ -206,6 +209,14 @@ test('a game runs on the host\'s timer, and a message box holds the format chang
   assert.ok(shown('Form1').includes('kotae_0'));
   assert.equal(named(m.state('Form1').elements, 'mondai').exponentAfter, 2);
   assert.equal(named(m.state('Form1').elements, 'tokuten').caption, '10');
+  // The page hands arrows on by their DOM key names; only an answer button takes them.
+  const first = m.state('Form1');
+  assert.ok(m.arrowKey('ArrowRight', first.focus));
+  const moved = m.state('Form1');
+  assert.notEqual(moved.focus, first.focus);
+  assert.equal(moved.focusMoves, first.focusMoves + 1);
+  assert.equal(m.arrowKey('Enter', moved.focus), false);
+  assert.equal(m.arrowKey('ArrowLeft', 'tokutenyo'), false);
   m.tick();
   assert.equal(named(m.state('Form1').elements, 'tokuten').caption, ' 9');
 

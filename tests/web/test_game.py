@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The game itself in the page, from the WebAssembly core the build makes, played by clicks as a
 player would: answers read off the problem, take-back, time-outs on the test clock, the format
-change, help, the ranking window's openings, quitting, and the layout against the tables."""
+change, help, the ranking window's openings, quitting, and the layout against the tables; and
+by keyboard alone: Tab, the arrows through the answer grid, Space, the menus' shortcuts."""
 import re
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -278,6 +280,95 @@ class GameTest(PageDriving):
                 x_right, exponent_left = self.driver.execute_script(
                     X_AND_EXPONENT, self.control("Form1", base), self.control("Form1", exponent))
                 self.assertAlmostEqual(x_right, exponent_left, delta=1.5)
+
+
+class KeyboardTest(PageDriving):
+    def press(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def focused(self):
+        return self.driver.execute_script("return document.activeElement.dataset.name ?? null")
+
+    def first_answer(self):
+        return f"kotae_{self.answer_buttons()[0][0]}"
+
+    def box_of(self, name):
+        return self.driver.execute_script(BOX, self.control("Form1", name))
+
+    def arrow_to(self, name):
+        """Arrow keys from the focused answer to `name`, a row at a time, then along it."""
+        arrows = {(0, 1): Keys.DOWN, (0, -1): Keys.UP, (1, 0): Keys.RIGHT, (-1, 0): Keys.LEFT}
+        for _ in range(12):
+            here, there = self.box_of(self.focused()), self.box_of(name)
+            if here[:2] == there[:2]:
+                return
+            rows = (there[1] > here[1]) - (there[1] < here[1])
+            key = arrows[(0, rows)] if rows else arrows[((there[0] > here[0]) -
+                                                         (there[0] < here[0]), 0)]
+            before = self.focused()
+            self.press(key)
+            self.assertNotEqual(before, self.focused(), f"{key!r} stays on {before}")
+            self.assertTrue(self.focused().startswith("kotae_"), self.focused())
+        raise AssertionError(f"no way from {self.focused()} to {name}")
+
+    def test_questions_played_by_keyboard_alone(self):
+        # An idle window waits with スタート focused; the hidden answers are passed over.
+        self.assertEqual("Command1", self.focused())
+        self.press(Keys.TAB)
+        self.assertEqual("tokutenyo", self.focused())
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertEqual("Command1", self.focused())
+        self.press(Keys.SPACE)
+        # Off スタート, so that a second Space answers instead of starting afresh.
+        self.assertEqual("第 1問", self.caption("Form1", "monbang"))
+        self.assertEqual(self.first_answer(), self.focused())
+        ring = self.driver.execute_script(
+            "const s = getComputedStyle(document.activeElement);"
+            "return [s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor]")
+        self.assertEqual(["solid", 3, "rgb(0, 0, 0)"], ring)
+        for question in (1, 2):
+            self.assertEqual(f"第 {question}問", self.caption("Form1", "monbang"))
+            self.assertEqual(self.first_answer(), self.focused())
+            for button in self.buttons_for(*factor_pair(self.caption("Form1", "mondai"))):
+                self.arrow_to(button)
+                self.press(Keys.SPACE)
+            self.assertTrue(self.caption("Form1", f"sikiyo_{question - 1}").endswith("○"))
+        self.assertEqual(self.first_answer(), self.focused())
+        # A time-out gives the next question's first answer the focus too, even when the core
+        # named the same button last time and the player has since tabbed away from it.
+        self.press(Keys.TAB)
+        self.assertNotEqual(self.first_answer(), self.focused())
+        self.advance(TIME_OUT_MS)
+        self.assertEqual(("第 4問", self.first_answer()),
+                         (self.caption("Form1", "monbang"), self.focused()))
+
+    def test_arrows_stop_at_the_grid_and_leave_other_controls_alone(self):
+        self.click("Command1")
+        self.control("Form1", self.first_answer()).send_keys(Keys.UP)
+        self.assertEqual(self.first_answer(), self.focused())
+        self.assertEqual(0, self.driver.execute_script("return window.scrollY"))
+        self.control("Form1", "tokutenyo").send_keys(Keys.LEFT)
+        self.assertEqual("tokutenyo", self.focused())
+
+    def test_menu_items_show_their_shortcuts_and_the_keys_pick_them(self):
+        shown = self.driver.execute_script("""
+            return Object.fromEntries(['m1a', 'm1c', 'm1d', 'm5c'].map((name) => [name,
+              getComputedStyle(document.querySelector(`[data-name=${name}]`), '::after')
+                .content]));""")
+        self.assertEqual({"m1a": '"Ctrl+N"', "m1c": '"Ctrl+L"', "m1d": '"Ctrl+Q"',
+                          "m5c": '"F1"'}, shown)
+        self.assertEqual("スタート", self.caption("Form1", "m1a"))
+        self.press(Keys.F1)
+        self.assertTrue(self.is_open("Form2"))
+        self.click("Command1", "Form2")
+        self.chord(Keys.CONTROL, "l")
+        self.assertTrue(self.is_open("Form3"))
+        # Not while the list has the keyboard: the key belongs to the window it is pressed in.
+        self.press(Keys.F1)
+        self.assertFalse(self.is_open("Form2"))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "screens/side_windows.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
+#include "web/glue/json_text.h"
 #include "web/glue/page_ranking_store.h"
 
 #include <emscripten/bind.h>
@@ -50,19 +51,19 @@ std::string colourText(std::uint32_t rgb)
     return text.data();
 }
 
-val colourOrNull(const Colour& colour)
+std::string colourOrNull(const Colour& colour)
 {
-    return colour ? val(colourText(*colour)) : val::null();
+    return colour ? jsonString(colourText(*colour)) : "null";
 }
 
-val fontOf(double points, bool bold, bool italic, const char* family)
+std::string fontOf(double points, bool bold, bool italic, const char* family)
 {
-    val font = val::object();
-    font.set("points", points);
-    font.set("bold", bold);
-    font.set("italic", italic);
-    font.set("family", std::string(family));
-    return font;
+    return JsonObject()
+        .number("points", points)
+        .flag("bold", bold)
+        .flag("italic", italic)
+        .text("family", family)
+        .str();
 }
 
 const char* kindName(ControlKind kind)
@@ -97,14 +98,14 @@ const char* alignName(Align align)
     return "left";
 }
 
-val boxOf(const TwipsBox& box)
+std::string boxOf(const TwipsBox& box)
 {
-    val result = val::object();
-    result.set("left", box.left);
-    result.set("top", box.top);
-    result.set("width", box.width);
-    result.set("height", box.height);
-    return result;
+    return JsonObject()
+        .number("left", box.left)
+        .number("top", box.top)
+        .number("width", box.width)
+        .number("height", box.height)
+        .str();
 }
 
 // The element drawn as this element's exponent: element i of an array goes with element i of
@@ -123,104 +124,117 @@ std::string exponentElement(const WindowTable& window, const Element& element)
     return {};
 }
 
-val controlOf(const WindowTable& window, const Element& element)
+std::string controlOf(const WindowTable& window, const Element& element)
 {
     const ControlRow& row = *element.row;
-    val control = val::object();
-    control.set("name", element.name);
-    control.set("kind", std::string(kindName(row.kind)));
-    control.set("parent", std::string(row.container));
-    control.set("box", boxOf(element.box));
-    control.set("caption", element.caption);
-    control.set("font", row.points > 0 ? fontOf(row.points, row.bold, row.italic, window.family)
-                                       : val::null());
-    control.set("back", colourOrNull(row.back));
-    control.set("text", colourOrNull(row.text));
-    control.set("align", std::string(alignName(row.align)));
-    control.set("wrap", row.wrap);
-    control.set("raised", row.raised);
-    control.set("exponent", exponentElement(window, element));
-    control.set("accessibleName", std::string(row.spoken));
-    control.set("description", std::string(row.description));
-    return control;
+    return JsonObject()
+        .text("name", element.name)
+        .text("kind", kindName(row.kind))
+        .text("parent", row.container)
+        .raw("box", boxOf(element.box))
+        .text("caption", element.caption)
+        .raw("font",
+             row.points > 0 ? fontOf(row.points, row.bold, row.italic, window.family) : "null")
+        .raw("back", colourOrNull(row.back))
+        .raw("text", colourOrNull(row.text))
+        .text("align", alignName(row.align))
+        .flag("wrap", row.wrap)
+        .flag("raised", row.raised)
+        .text("exponent", exponentElement(window, element))
+        .text("accessibleName", row.spoken)
+        .text("description", row.description)
+        .str();
 }
 
-val menusOf(const WindowTable& window)
+std::string menusOf(const WindowTable& window)
 {
-    val menus = val::array();
+    JsonArray menus;
     for (const MenuRow& menu : window.menus) {
-        val items = val::array();
+        JsonArray items;
         for (const MenuItemRow& item : menu.items) {
-            val entry = val::object();
-            entry.set("name", std::string(item.name));
-            entry.set("caption", std::string(item.caption));
-            entry.set("separator", item.separator);
-            entry.set("checkable", item.checkable);
-            items.call<void>("push", entry);
+            items.raw(JsonObject()
+                          .text("name", item.name)
+                          .text("caption", item.caption)
+                          .flag("separator", item.separator)
+                          .flag("checkable", item.checkable)
+                          .text("shortcut", item.shortcut)
+                          .str());
         }
-        val entry = val::object();
-        entry.set("name", std::string(menu.name));
-        entry.set("caption", std::string(menu.caption));
-        entry.set("items", items);
-        menus.call<void>("push", entry);
+        menus.raw(JsonObject()
+                      .text("name", menu.name)
+                      .text("caption", menu.caption)
+                      .raw("items", items.str())
+                      .str());
     }
-    return menus;
+    return menus.str();
 }
 
-val windowOf(const WindowTable& window)
+std::string windowOf(const WindowTable& window)
 {
-    val controls = val::array();
+    JsonArray controls;
     for (const Element& element : elements(window)) {
-        controls.call<void>("push", controlOf(window, element));
+        controls.raw(controlOf(window, element));
     }
-    val tabs = val::array();
+    JsonArray tabs;
     for (const std::string& name : tabOrder(window)) {
-        tabs.call<void>("push", name);
+        tabs.text(name);
     }
-    val result = val::object();
-    result.set("id", std::string(window.name));
-    result.set("caption", std::string(window.caption));
-    result.set("width", window.clientWidth);
-    result.set("height", window.clientHeight);
-    result.set("back", colourText(window.back));
-    result.set("font", fontOf(window.points, false, false, window.family));
-    result.set("controls", controls);
-    result.set("menus", menusOf(window));
-    result.set("tabOrder", tabs);
-    return result;
+    return JsonObject()
+        .text("id", window.name)
+        .text("caption", window.caption)
+        .number("width", window.clientWidth)
+        .number("height", window.clientHeight)
+        .text("back", colourText(window.back))
+        .raw("font", fontOf(window.points, false, false, window.family))
+        .raw("controls", controls.str())
+        .raw("menus", menusOf(window))
+        .raw("tabOrder", tabs.str())
+        .str();
+}
+
+// The objects that JSON text stands for, made by the browser's own decoder and parser straight
+// from the module's memory. Building them a property at a time, each string copied out by the
+// runtime's byte loops, took most of the page's start and of every refresh.
+val parsedJson(const std::string& json)
+{
+    const val bytes(emscripten::typed_memory_view(
+        json.size(), reinterpret_cast<const unsigned char*>(json.data())));
+    static const val decoder = val::global("TextDecoder").new_();
+    return val::global("JSON").call<val>("parse", decoder.call<val>("decode", bytes));
 }
 
 // windows() -> the main, help and ranking windows, in that order.
 val windowsBinding()
 {
-    val windows = val::array();
+    JsonArray windows;
     for (const WindowTable* table :
          {&mainWindowTable(), &helpWindowTable(), &rankingWindowTable()}) {
-        windows.call<void>("push", windowOf(*table));
+        windows.raw(windowOf(*table));
     }
-    return windows;
+    return parsedJson(windows.str());
 }
 
 val stateOf(const ScreenState& screen)
 {
-    val elements = val::array();
+    JsonArray elements;
     for (const ElementState& state : screen.elements) {
-        val element = val::object();
-        element.set("name", state.name);
-        element.set("caption", state.caption);
-        element.set("shown", state.shown);
-        element.set("enabled", state.enabled);
-        element.set("underline", state.underline);
-        element.set("checked", state.checked);
-        element.set("exponentAfter", state.exponentAfter.value_or(-1));
-        element.set("spoken", state.spoken);
-        element.set("description", state.description);
-        elements.call<void>("push", element);
+        elements.raw(JsonObject()
+                         .text("name", state.name)
+                         .text("caption", state.caption)
+                         .flag("shown", state.shown)
+                         .flag("enabled", state.enabled)
+                         .flag("underline", state.underline)
+                         .flag("checked", state.checked)
+                         .number("exponentAfter", state.exponentAfter.value_or(-1))
+                         .text("spoken", state.spoken)
+                         .text("description", state.description)
+                         .str());
     }
-    val result = val::object();
-    result.set("focus", screen.focus);
-    result.set("elements", elements);
-    return result;
+    return parsedJson(JsonObject()
+                          .text("focus", screen.focus)
+                          .number("focusMoves", screen.focusMoves)
+                          .raw("elements", elements.str())
+                          .str());
 }
 
 // ---- the page's host object behind the screens' services ----
@@ -447,6 +461,11 @@ public:
         }
     }
 
+    bool arrowKey(Arrow arrow, const std::string& focused)
+    {
+        return main_.arrowKey(arrow, focused);
+    }
+
     void tick() { main_.tick(); }
     void answered(int message, bool ok) { messages_.answer(message, ok); }
     void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
@@ -599,6 +618,31 @@ void rankingAnsweredBinding(int request, const val& answer)
     }
 }
 
+// The arrow of a DOM key name ("ArrowLeft"...); other keys are none.
+std::optional<Arrow> arrowOfKey(std::string_view key)
+{
+    static constexpr std::array<std::pair<std::string_view, Arrow>, 4> Arrows = {{
+        {"ArrowLeft", Arrow::Left},
+        {"ArrowRight", Arrow::Right},
+        {"ArrowUp", Arrow::Up},
+        {"ArrowDown", Arrow::Down},
+    }};
+    for (const auto& [name, arrow] : Arrows) {
+        if (key == name) {
+            return arrow;
+        }
+    }
+    return std::nullopt;
+}
+
+// arrowKey(key, focused) -> whether the main window used the key pressed on the element
+// `focused`: the page then keeps the browser from scrolling or moving on.
+bool arrowKeyBinding(const std::string& key, const std::string& focused)
+{
+    const std::optional<Arrow> arrow = arrowOfKey(key);
+    return session && arrow && session->arrowKey(*arrow, focused);
+}
+
 val stateBinding(const std::string& window)
 {
     return session ? session->state(window) : stateOf({});
@@ -616,6 +660,7 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("enter", &enterBinding);
     emscripten::function("closed", &closedBinding);
     emscripten::function("tick", &tickBinding);
+    emscripten::function("arrowKey", &arrowKeyBinding);
     emscripten::function("answered", &answeredBinding);
     emscripten::function("composing", &composingBinding);
     emscripten::function("rankingAnswered", &rankingAnsweredBinding);

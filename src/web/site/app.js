@@ -9,6 +9,7 @@ const TWIPS_PER_PX = 15;
 const SCREEN_MARGIN_PX = 8;
 const MAX_LOADED_FILE_BYTES = 64 * 1024;   // far above any ranking file; refuse without reading
 const RANKING_FILE_NAME = "86725.rnk";
+const MAIN_WINDOW = "Form1";
 const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
 
 // The page's own menu items (the ranking file moves between this browser and a desktop); they
@@ -38,8 +39,11 @@ const NOTICES = {
   coreMissing: ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"],
 };
 
-// `store` is the promise of the opened ranking store.
-const page = {core: null, store: null, windows: new Map(), clock: null, persistAsked: false};
+// `store` is the promise of the opened ranking store; `windows` holds the windows built so far,
+// `tables` every window's table; `scale` is the windows' scale to the viewport, null until the
+// next placing.
+const page = {core: null, store: null, tables: new Map(), windows: new Map(), scale: null,
+  clock: null, persistAsked: false};
 
 async function main() {
   registerServiceWorker();
@@ -53,9 +57,11 @@ async function main() {
     await inform(...NOTICES.coreMissing);
     return;
   }
-  for (const table of page.core.windows()) page.windows.set(table.id, buildWindow(table));
+  for (const table of page.core.windows()) page.tables.set(table.id, table);
+  windowNamed(MAIN_WINDOW);
   addRankingFileItems();
   window.addEventListener("resize", layoutWindows);
+  document.addEventListener("keydown", pickByShortcut);
   document.fonts.addEventListener("loadingdone", refresh);
   page.core.start(host);
   refresh();
@@ -77,7 +83,7 @@ async function loadCore() {
 
 const host = {
   showWindow(id, modal) {
-    const win = page.windows.get(id);
+    const win = windowNamed(id);
     if (win.root.tagName === "DIALOG") {
       if (win.root.open && win.modal !== Boolean(modal)) win.root.close();
       if (!win.root.open) modal ? win.root.showModal() : win.root.show();
@@ -87,10 +93,13 @@ const host = {
     }
     win.modal = Boolean(modal);
     win.appliedFocus = null;
-    layoutWindows();
+    win.appliedFocusMoves = null;
+    // Placed at the refresh that follows every event, once its state is on.
+    win.placed = false;
   },
   hideWindow(id) {
     const win = page.windows.get(id);
+    if (!win) return;
     if (win.root.tagName === "DIALOG") {
       win.root.close();
     } else {
@@ -152,6 +161,14 @@ function send(event, ...args) {
 
 // ---- windows from tables ----
 
+// The side windows are built at their first opening: a visit starts with the main window alone.
+function windowNamed(id) {
+  if (!page.windows.has(id) && page.tables.has(id)) {
+    page.windows.set(id, buildWindow(page.tables.get(id)));
+  }
+  return page.windows.get(id);
+}
+
 function buildWindow(table) {
   const isMain = table.menus.length > 0;
   const root = document.createElement(isMain ? "section" : "dialog");
@@ -167,9 +184,10 @@ function buildWindow(table) {
   root.append(titleBar(table), ...(isMain ? [menuBar(table)] : []), client);
   document.getElementById("desktop").append(root);
 
-  const win = {id: table.id, root, client, table, modal: false, appliedFocus: null,
-    elements: new Map(), controls: new Map()};
-  if (!isMain) closeOnEscape(win);
+  const win = {id: table.id, root, client, table, modal: false, placed: false,
+    appliedFocus: null, appliedFocusMoves: null, elements: new Map(), controls: new Map()};
+  if (isMain) client.addEventListener("keydown", forwardArrow);
+  else closeOnEscape(win);
   for (const control of table.controls) {
     const el = createControl(win, control);
     const parent = control.parent ? win.elements.get(control.parent) : client;
@@ -313,6 +331,11 @@ function menuItem(windowId, item, onPick = () => send("click", windowId, item.na
   const button = element("button", "menu-item", item.caption);
   button.type = "button";
   button.dataset.name = item.name;
+  // Drawn beside the caption by the style sheet, so the item's text stays its caption.
+  if (item.shortcut) {
+    button.dataset.shortcut = item.shortcut;
+    button.setAttribute("aria-keyshortcuts", item.shortcut.replace(/\bCtrl\b/, "Control"));
+  }
   button.setAttribute("role", item.checkable ? "menuitemcheckbox" : "menuitem");
   button.addEventListener("click", () => {
     closeMenus(button.closest(".menubar"));
@@ -334,6 +357,48 @@ function closeMenus(bar) {
   bar.querySelectorAll(".menu-title").forEach((t) => t.setAttribute("aria-expanded", "false"));
 }
 
+// ---- keyboard ----
+
+// Arrows on an answer button move through the answer grid; the core says where, and whether the
+// key was its own (then the browser neither scrolls nor moves on).
+function forwardArrow(event) {
+  if (event.ctrlKey || event.altKey || event.shiftKey || event.metaKey || event.isComposing) return;
+  const name = event.target.dataset?.name;
+  if (!name || !page.core.arrowKey(event.key, name)) return;
+  event.preventDefault();
+  refresh();
+}
+
+// The menu items' shortcuts work while the main window has the keyboard and no modal window is
+// over it. Chromium keeps Ctrl+N for a new browser window in a tab, though not in the window
+// of the installed app; Ctrl+L and F1 would be its address bar and its help, which a page may
+// take, as it does here.
+function pickByShortcut(event) {
+  if (event.repeat || event.isComposing || modalIsOpen()) return;
+  const main = page.windows.get(MAIN_WINDOW);
+  if (!main || main.root.hidden) return;
+  if (event.target !== document.body && !main.root.contains(event.target)) return;
+  const items = [...main.root.querySelectorAll(".menu-item[data-shortcut]")];
+  const picked = items.find((el) => !el.disabled && matchesShortcut(event, el.dataset.shortcut));
+  if (!picked) return;
+  event.preventDefault();
+  picked.click();
+}
+
+// `shortcut` as the tables write it: "Ctrl+N", "F1".
+function matchesShortcut(event, shortcut) {
+  const modifiers = shortcut.split("+");
+  const key = modifiers.pop();
+  return event.key.toUpperCase() === key.toUpperCase() &&
+    event.ctrlKey === modifiers.includes("Ctrl") && event.altKey === modifiers.includes("Alt") &&
+    event.shiftKey === modifiers.includes("Shift") && !event.metaKey;
+}
+
+function modalIsOpen() {
+  return Boolean(document.querySelector("dialog.message")) ||
+    [...page.windows.values()].some((win) => win.modal && isShown(win));
+}
+
 function addRankingFileItems() {
   const title = document.querySelector(`.menu-title[data-name="${RANKING_FILE_ITEMS_MENU}"]`);
   if (!title) return;
@@ -349,9 +414,13 @@ function addRankingFileItems() {
 
 // ---- state from the core onto the elements ----
 
+// The state first and the windows' places after, so that a start or an opening lays the page
+// out once.
 function refresh() {
-  for (const win of page.windows.values()) {
-    if (isShown(win)) applyState(win, page.core.state(win.id));
+  const shown = [...page.windows.values()].filter(isShown);
+  for (const win of shown) applyState(win, page.core.state(win.id));
+  for (const win of shown) {
+    if (!win.placed) placeWindow(win);
   }
 }
 
@@ -360,20 +429,45 @@ function isShown(win) {
 }
 
 function applyState(win, state) {
+  // When the focus is in this window, a target already shown takes it before anything is
+  // hidden, so a focused button this state hides never drops it to the page's body. Otherwise
+  // it waits until the state is on: a focus forces a layout, and one is enough.
+  let focusTarget = movedFocusTarget(win, state);
+  if (focusTarget && win.root.contains(document.activeElement) && takeFocus(win, focusTarget)) {
+    focusTarget = null;
+  }
   for (const s of state.elements) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
   }
-  for (const s of state.elements) {
+  // Every exponent measured before any moves: the page is laid out once for all of them.
+  const exponents = state.elements.flatMap((s) => {
     const control = win.controls.get(s.name);
-    if (control?.exponent && s.shown && s.exponentAfter >= 0) {
-      placeExponent(win.elements.get(s.name), win.elements.get(control.exponent), s);
-    }
-  }
-  if (state.focus && state.focus !== win.appliedFocus) {
-    win.elements.get(state.focus)?.focus({preventScroll: true});
-  }
+    if (!control?.exponent || !s.shown || s.exponentAfter < 0) return [];
+    const exponent = win.elements.get(control.exponent);
+    const left = exponentLeft(win.elements.get(s.name), exponent, s);
+    return left === null ? [] : [[exponent, left]];
+  });
+  for (const [exponent, left] of exponents) exponent.style.left = `${left}px`;
+  if (focusTarget && !takeFocus(win, focusTarget)) return;
   win.appliedFocus = state.focus;
+  win.appliedFocusMoves = state.focusMoves;
+}
+
+// The focus moves when the core moves it (another element, or the same one again), not at every
+// refresh: the player may have moved it since. A move that cannot land now, its window under a
+// modal one or the player in another window, lands at a later refresh.
+function movedFocusTarget(win, state) {
+  if (!state.focus) return null;
+  if (state.focus === win.appliedFocus && state.focusMoves === win.appliedFocusMoves) return null;
+  return win.elements.get(state.focus) ?? null;
+}
+
+function takeFocus(win, el) {
+  const current = document.activeElement?.closest(".window");
+  if (current && current !== win.root) return false;
+  if (document.activeElement !== el && !el.hidden) el.focus({preventScroll: true});
+  return document.activeElement === el;
 }
 
 function applyElement(win, el, s) {
@@ -397,39 +491,50 @@ function setOrRemove(el, attribute, value) {
 }
 
 // The exponent's left edge goes right after the drawn base character (an "x" of the caption),
-// measured in the face the page draws: the table's left was made for another face.
-function placeExponent(base, exponent, s) {
+// measured in the face the page draws: the table's left was made for another face. Null when
+// there is nothing to measure.
+function exponentLeft(base, exponent, s) {
   const text = base.firstChild;
-  if (!exponent || !text || text.nodeType !== Node.TEXT_NODE) return;
+  if (!exponent || !text || text.nodeType !== Node.TEXT_NODE) return null;
   const start = [...s.caption].slice(0, s.exponentAfter).join("").length;
   const end = start + ([...s.caption][s.exponentAfter] || "").length;
-  if (end > text.length || end === start) return;
+  if (end > text.length || end === start) return null;
   const range = document.createRange();
   range.setStart(text, start);
   range.setEnd(text, end);
   const container = exponent.offsetParent;
-  if (!container) return;
+  if (!container) return null;
   const box = container.getBoundingClientRect();
   const scale = box.width / container.offsetWidth;
-  const left = (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
-  exponent.style.left = `${left}px`;
+  return (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
 }
 
 // ---- scale to the viewport ----
 
 function layoutWindows() {
-  const main = page.windows.get("Form1");
-  if (!main) return;
-  const scale = Math.min((window.innerWidth - 2 * SCREEN_MARGIN_PX) / main.root.offsetWidth,
-    (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.root.offsetHeight);
-  document.documentElement.style.setProperty("--scale", String(Math.max(scale, 0.1)));
-  for (const win of page.windows.values()) {
-    const left = (window.innerWidth - win.root.offsetWidth * scale) / 2;
-    const top = (window.innerHeight - win.root.offsetHeight * scale) / 2;
-    win.root.style.left = `${Math.round(left)}px`;
-    win.root.style.top = `${Math.round(top)}px`;
-  }
+  page.scale = null;
+  for (const win of page.windows.values()) win.placed = false;
   refresh();
+}
+
+// Every window at the main window's scale, the largest that fits the viewport, in its middle.
+function placeWindow(win) {
+  page.scale ??= fittingScale();
+  const left = (window.innerWidth - win.root.offsetWidth * page.scale) / 2;
+  const top = (window.innerHeight - win.root.offsetHeight * page.scale) / 2;
+  win.root.style.left = `${Math.round(left)}px`;
+  win.root.style.top = `${Math.round(top)}px`;
+  win.placed = true;
+}
+
+function fittingScale() {
+  const main = page.windows.get(MAIN_WINDOW).root;
+  if (main.hidden) return page.scale ?? 1;  // after quitting: nothing left to fit
+  const scale = Math.max(0.1, Math.min(
+    (window.innerWidth - 2 * SCREEN_MARGIN_PX) / main.offsetWidth,
+    (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.offsetHeight));
+  document.documentElement.style.setProperty("--scale", String(scale));
+  return scale;
 }
 
 // ---- name entry ----
@@ -517,6 +622,8 @@ class TestClock {
     window.qelvoTest = {
       advance: (ms) => this.advance(ms),
       running: () => this.#tick !== null,
+      // The WebAssembly module's memory, for the memory benchmark.
+      memoryBytes: () => page.core?.HEAP8.buffer.byteLength ?? 0,
     };
   }
 
