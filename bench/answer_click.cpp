@@ -12,6 +12,7 @@
 // Under callgrind started with --collect-atstart=no only the timed clicks (or the countdown's
 // seconds) are counted, so the total divided by the clicks is the instructions per answer.
 
+#include "bench_services.h"
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "shared/run_values.h"
@@ -45,30 +46,6 @@
 namespace {
 
 constexpr double FrameMs = 1000.0 / 60;
-
-// The same questions on every run.
-class SeededRandom : public qelvo::RandomSource {
-public:
-    double next() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-
-private:
-    std::mt19937_64 engine_{20261223};
-};
-
-class SilentBeeper : public qelvo::Beeper {
-public:
-    void beep() override {}
-};
-
-// A player who answers every message at once with OK.
-class AnsweringBoxes : public qelvo::MessageBoxes {
-public:
-protected:
-    void open(QWidget*, Kind, const QString&, const QString&, Answered answered) override
-    {
-        answered(true);
-    }
-};
 
 template <class T>
 T* child(const QObject& parent, const QString& name)
@@ -242,10 +219,10 @@ int main(int argc, char** argv)
     const std::filesystem::path rankFile =
         std::filesystem::path(folder.path().toStdString()) / qelvo::RankFileName;
     qelvo::RunValues run;
-    SeededRandom random;
+    qelvo::bench::SeededRandom random{20261223};
     qelvo::QtTimer timer;
-    SilentBeeper beeper;
-    AnsweringBoxes boxes;
+    qelvo::bench::SilentBeeper beeper;
+    qelvo::bench::AnsweringBoxes boxes;
     qelvo::QuizGame game(random, timer, beeper);
     qelvo::ChildWindows windows(
         run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); }, beeper);

@@ -6,6 +6,7 @@
 // A question should time out on its eleventh tick, 22.000 s after it was shown.
 //   countdown [questions]      (default 5, the length of a game)
 
+#include "bench_services.h"
 #include "game/quiz_game.h"
 #include "ui/qt_services.h"
 
@@ -41,11 +42,6 @@ public:
 
     qelvo::QtTimer timer;
     Clock::time_point started;
-};
-
-class SilentBeeper : public qelvo::Beeper {
-public:
-    void beep() override {}
 };
 
 struct QuestionTiming {
@@ -107,7 +103,7 @@ int main(int argc, char* argv[])
 
     qelvo::ClockRandomSource random;
     StampingTimer timer;
-    SilentBeeper beeper;
+    qelvo::bench::SilentBeeper beeper;
     qelvo::QuizGame game(random, timer, beeper);
     std::vector<QuestionTiming> timings;
     game.setGameEndedHandler([](const qelvo::GameEnded&) {});

@@ -9,6 +9,7 @@
 // name is typed and saved. Prints VmRSS and the live heap every 100 rounds and the growth from
 // the 100th round to the last of each phase.
 
+#include "bench_services.h"
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "shared/run_values.h"
@@ -36,31 +37,6 @@ namespace {
 
 constexpr int WarmUpRounds = 100;
 constexpr int ReportEvery = 100;
-
-// The same questions on every run.
-class SeededRandom : public qelvo::RandomSource {
-public:
-    double next() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-
-private:
-    std::mt19937_64 engine_{20261222};
-};
-
-class SilentBeeper : public qelvo::Beeper {
-public:
-    void beep() override {}
-};
-
-// A player who answers every message at once.
-class AnsweringBoxes : public qelvo::MessageBoxes {
-public:
-protected:
-    // Inform boxes with OK; the question whether to clear with Cancel.
-    void open(QWidget*, Kind kind, const QString&, const QString&, Answered answered) override
-    {
-        answered(kind == Kind::Inform);
-    }
-};
 
 long residentKb()
 {
@@ -236,10 +212,10 @@ int main(int argc, char** argv)
     const std::filesystem::path rankFile =
         std::filesystem::path(folder.path().toStdString()) / qelvo::RankFileName;
     qelvo::RunValues run;
-    SeededRandom random;
+    qelvo::bench::SeededRandom random{20261222};
     qelvo::QtTimer timer;
-    SilentBeeper beeper;
-    AnsweringBoxes boxes;
+    qelvo::bench::SilentBeeper beeper;
+    qelvo::bench::AnsweringBoxes boxes;
     qelvo::QuizGame game(random, timer, beeper);
     qelvo::ChildWindows windows(
         run, boxes, [&rankFile] { return qelvo::RankFilePlace(rankFile); }, beeper);

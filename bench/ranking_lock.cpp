@@ -7,6 +7,7 @@
 // one that never does), and for comparison the same save made on the GUI thread.
 //   ranking_lock [hold-ms] [rounds]      (default 1500 and 3)
 
+#include "bench_services.h"
 #include "fakes/lock_holder.h"
 #include "ranking/rank_list.h"
 #include "ranking/rank_location.h"
@@ -35,22 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class SilentBeeper : public qelvo::Beeper {
-public:
-    void beep() override {}
-};
-
-// Answers every message at once.
-class AnsweringBoxes : public qelvo::MessageBoxes {
-public:
-protected:
-    // Inform boxes with OK; the question whether to clear with Cancel.
-    void open(QWidget*, Kind kind, const QString&, const QString&, Answered answered) override
-    {
-        answered(kind == Kind::Inform);
-    }
-};
 
 struct Measured {
     double longestGapMs = 0;
@@ -96,8 +81,8 @@ Measured saveThroughWindow(const qelvo::RankFilePlace& place, qelvo::RankFileJob
                            const std::function<void()>& lock)
 {
     qelvo::RunValues run;
-    AnsweringBoxes boxes;
-    SilentBeeper bell;
+    qelvo::bench::AnsweringBoxes boxes;
+    qelvo::bench::SilentBeeper bell;
     qelvo::RankingWindow form(run, qelvo::RankingView{0, 25, false}, boxes,
                               std::make_unique<qelvo::FileRankingStore>(place, jobs), bell);
     form.show();
