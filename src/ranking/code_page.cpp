@@ -4,6 +4,7 @@
 #include "ranking/code_page.h"
 
 #include "ranking/code_page_backend.h"
+#include "shared/utf8.h"
 
 #include <optional>
 
@@ -11,11 +12,6 @@ namespace qelvo {
 namespace {
 
 constexpr char Unencodable = '?';
-
-bool isContinuationByte(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
 
 // Length of the UTF-8 sequence starting at `text`, or 0 when it is not a well-formed one.
 // Overlong forms and surrogates pass here and are rejected by the conversion.
@@ -38,7 +34,7 @@ std::size_t utf8SequenceLength(std::string_view text)
         return 0;
     }
     for (std::size_t i = 1; i < length; ++i) {
-        if (!isContinuationByte(static_cast<unsigned char>(text[i]))) {
+        if (!utf8::isContinuation(static_cast<unsigned char>(text[i]))) {
             return 0;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "ranking/code_page_backend.h"
 #include "ranking/cp932_table.h"
+#include "shared/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,21 +53,6 @@ std::optional<char32_t> codePointOf(std::string_view utf8)
     return value;
 }
 
-void appendUtf8(std::string& text, char32_t value)
-{
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (value < 0x80) {
-        text += byte(value);
-    } else if (value < 0x800) {
-        text += byte(0xC0 | value >> 6);
-        text += byte(0x80 | (value & 0x3F));
-    } else {
-        text += byte(0xE0 | value >> 12);
-        text += byte(0x80 | (value >> 6 & 0x3F));
-        text += byte(0x80 | (value & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> encodeCharacter(std::string_view utf8Character)
@@ -99,7 +85,7 @@ std::string decode(std::string_view cp932)
             used = 2;
         }
         if (character) {
-            appendUtf8(text, *character);
+            text += utf8::of(*character);
         } else {
             // As the desktop does: one byte is given up and the next one starts afresh.
             text += ReplacementCharacter;

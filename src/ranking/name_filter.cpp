@@ -5,6 +5,7 @@
 
 #include "ranking/code_page.h"
 #include "ranking/rank_record.h"
+#include "shared/utf8.h"
 
 #include <cstddef>
 #include <optional>
@@ -21,20 +22,15 @@ struct StoredCharacter {
     bool beforeCursor = false;
 };
 
-bool isContinuationByte(unsigned char byte)
-{
-    return (byte & 0xC0U) == 0x80U;
-}
-
 // Length of the character starting `text`: its lead byte and the continuation bytes that follow,
 // so a malformed sequence is one short piece and never swallows the character after it.
 std::size_t characterLength(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t wanted = lead < 0xC0U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+    const std::size_t wanted = utf8::lengthFromLead(lead);
     std::size_t length = 1;
     while (length < wanted && length < text.size() &&
-           isContinuationByte(static_cast<unsigned char>(text[length]))) {
+           utf8::isContinuation(static_cast<unsigned char>(text[length]))) {
         ++length;
     }
     return length;

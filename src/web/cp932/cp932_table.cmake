@@ -11,7 +11,8 @@ find_program(QELVO_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIR
 function(qelvo_host_program output main)
   set(ranking ${PROJECT_SOURCE_DIR}/src/ranking)
   set(sources ${ranking}/code_page.cpp ${ranking}/code_page_iconv.cpp)
-  set(headers ${ranking}/code_page.h ${ranking}/code_page_backend.h)
+  set(headers ${ranking}/code_page.h ${ranking}/code_page_backend.h
+      ${PROJECT_SOURCE_DIR}/src/shared/utf8.h)
   add_custom_command(OUTPUT ${output}
     COMMAND ${QELVO_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror
             -I${PROJECT_SOURCE_DIR}/src ${main} ${sources} -o ${output}

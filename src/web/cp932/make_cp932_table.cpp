@@ -9,6 +9,7 @@
 //   make_cp932_table <output.cpp>
 
 #include "ranking/code_page.h"
+#include "shared/utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,28 +29,6 @@ struct Pair {
     std::uint32_t unicode;
 };
 
-std::string utf8Of(char32_t value)
-{
-    std::string text;
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (value < 0x80) {
-        text += byte(value);
-    } else if (value < 0x800) {
-        text += byte(0xC0 | value >> 6);
-        text += byte(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        text += byte(0xE0 | value >> 12);
-        text += byte(0x80 | (value >> 6 & 0x3F));
-        text += byte(0x80 | (value & 0x3F));
-    } else {
-        text += byte(0xF0 | value >> 18);
-        text += byte(0x80 | (value >> 12 & 0x3F));
-        text += byte(0x80 | (value >> 6 & 0x3F));
-        text += byte(0x80 | (value & 0x3F));
-    }
-    return text;
-}
-
 // The character `bytes` read as when they are one whole character, else nothing.
 std::optional<char32_t> wholeCharacter(const std::string& bytes)
 {
@@ -59,7 +38,7 @@ std::optional<char32_t> wholeCharacter(const std::string& bytes)
     }
     // Decode the single UTF-8 character iconv gave back; more than one means not one code.
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = qelvo::utf8::lengthFromLead(lead);
     if (text.size() != length) {
         return std::nullopt;
     }
@@ -102,7 +81,7 @@ std::vector<Pair> encodePairs()
         if (value >= 0xD800 && value <= 0xDFFF) {
             continue;
         }
-        const std::optional<std::string> bytes = cp932Character(utf8Of(value));
+        const std::optional<std::string> bytes = cp932Character(qelvo::utf8::of(value));
         if (!bytes) {
             continue;
         }

@@ -16,6 +16,7 @@
 #include "screens/side_windows.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
+#include "shared/utf8.h"
 #include "web/glue/json_text.h"
 #include "web/glue/page_ranking_store.h"
 
@@ -541,7 +542,7 @@ std::size_t byteOffsetOf(std::string_view text, std::size_t units)
     std::size_t bytes = 0;
     while (bytes < text.size() && units > 0) {
         const auto lead = static_cast<unsigned char>(text[bytes]);
-        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t length = utf8::lengthFromLead(lead);
         units -= std::min<std::size_t>(units, length == 4 ? 2 : 1);
         bytes = std::min(text.size(), bytes + length);
     }
@@ -554,7 +555,7 @@ std::size_t utf16IndexOf(std::string_view text, std::size_t bytes)
     std::size_t units = 0;
     for (std::size_t at = 0; at < std::min(bytes, text.size()); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte & 0xC0) != 0x80) {
+        if (!utf8::isContinuation(byte)) {
             units += byte >= 0xF0 ? 2 : 1;
         }
     }

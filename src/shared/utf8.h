@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The few UTF-8 facts the texts need, in one place: the program's texts are UTF-8 throughout.
+
+#include <cstddef>
+#include <string>
+
+namespace qelvo::utf8 {
+
+inline bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0U) == 0x80U;
+}
+
+// How many bytes a sequence with this lead byte has, by its lead alone (a stray continuation
+// byte counts as one); callers that must refuse malformed text check the rest themselves.
+inline std::size_t lengthFromLead(unsigned char lead)
+{
+    return lead < 0xC0U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
+}
+
+// The UTF-8 form of one code point.
+inline std::string of(char32_t value)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    std::string text;
+    if (value < 0x80) {
+        text += byte(value);
+    } else if (value < 0x800) {
+        text += byte(0xC0 | value >> 6);
+        text += byte(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        text += byte(0xE0 | value >> 12);
+        text += byte(0x80 | (value >> 6 & 0x3F));
+        text += byte(0x80 | (value & 0x3F));
+    } else {
+        text += byte(0xF0 | value >> 18);
+        text += byte(0x80 | (value >> 12 & 0x3F));
+        text += byte(0x80 | (value >> 6 & 0x3F));
+        text += byte(0x80 | (value & 0x3F));
+    }
+    return text;
+}
+
+}  // namespace qelvo::utf8
