@@ -13,6 +13,8 @@ packages=(
   # Qt 6 Widgets and Test, platform plugins (X11 and Wayland), Japanese translations of Qt's
   # own dialogs
   qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  # the rasteriser of the captions drawn from their outlines
+  libfreetype-dev
   # tests
   libgtest-dev libgmock-dev
   # the Japanese face the layout was drawn for

@@ -4,6 +4,7 @@
 #include "ui/text_fit.h"
 
 #include "ui/focus_mark.h"
+#include "ui/outline_mask.h"
 
 #include <QEvent>
 #include <QGlyphRun>
@@ -82,6 +83,43 @@ void drawRun(QPainter& painter, QGlyphRun run)
     }
 }
 
+// Qt draws glyphs whose em is larger than this on the device from their outlines, at every
+// paint, rather than from its glyph cache.
+constexpr qreal LargestCachedGlyph = 64;
+
+// A glyph run as it is drawn on a device that scales uniformly, in device pixels from the
+// caption's origin: its own face at the device's size, any other (for a character its own lacks)
+// at the caption's size, scaled by the painter as Qt scales it.
+struct DeviceRun {
+    QGlyphRun run;
+    qreal painterScale = 1;
+
+    bool drawnFromOutlines() const
+    {
+        return run.rawFont().pixelSize() * painterScale > LargestCachedGlyph;
+    }
+};
+
+QList<DeviceRun> deviceRuns(const CaptionLayout& layout, qreal ratio)
+{
+    const QRawFont own = rawFontOf(layout.font(), layout.em());
+    QList<DeviceRun> runs;
+    for (QGlyphRun run : layout.glyphRuns()) {
+        if (ratio == 1 || run.rawFont() != own) {
+            runs.append({run, ratio});
+            continue;
+        }
+        run.setRawFont(rawFontOf(layout.font(), layout.em() * ratio));
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions) {
+            position *= ratio;
+        }
+        run.setPositions(positions);
+        runs.append({run, 1});
+    }
+    return runs;
+}
+
 // Glyphs from Qt's glyph cache, made at the device's resolution: Qt's synthetic bold is made for
 // the size of the glyphs it renders, so it is as heavy on a scaled screen as on a plain one.
 void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
@@ -94,27 +132,54 @@ void drawFromGlyphCache(QPainter& painter, const CaptionLayout& layout)
         }
         return;
     }
-    const qreal ratio = device.m11();
-    const QRawFont own = rawFontOf(layout.font(), layout.em());
     drawInDevicePixels(painter, device.map(layout.offset()));
-    for (QGlyphRun run : layout.glyphRuns()) {
-        if (ratio != 1 && run.rawFont() == own) {
-            run.setRawFont(rawFontOf(layout.font(), layout.em() * ratio));
-            QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions) {
-                position *= ratio;
-            }
-            run.setPositions(positions);
-        } else if (ratio != 1) {
-            // Another face, for a character the caption's own lacks: drawn as Qt scales it.
-            painter.save();
-            painter.scale(ratio, ratio);
-            drawRun(painter, run);
-            painter.restore();
-            continue;
-        }
-        drawRun(painter, run);
+    for (const DeviceRun& run : deviceRuns(layout, device.m11())) {
+        painter.save();
+        painter.scale(run.painterScale, run.painterScale);
+        drawRun(painter, run.run);
+        painter.restore();
     }
+}
+
+// Whether Qt would fill every glyph of the caption from its outlines at each paint, where a mask
+// made once serves as well: glyphs larger on the device than its glyph cache holds, without an
+// underline (drawn apart, from the glyph cache's metrics).
+bool drawnByQtFromOutlines(const CaptionLayout& layout, const QTransform& device)
+{
+    if (layout.fromOutlines() || !scalesUniformly(device) || layout.font().underline()) {
+        return false;
+    }
+    const QList<DeviceRun> runs = deviceRuns(layout, device.m11());
+    return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const DeviceRun& run) {
+        return run.drawnFromOutlines();
+    });
+}
+
+// The glyphs Qt would fill from their outlines, as a mask of their coverage, with `origin` the
+// caption's origin in the mask's pixels: the same outlines, from the same font engines.
+QImage renderLargeGlyphs(const CaptionLayout& layout, qreal ratio, QPointF origin, QSize size)
+{
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    for (const DeviceRun& run : deviceRuns(layout, ratio)) {
+        const QRawFont raw = run.run.rawFont();
+        const QList<quint32> glyphs = run.run.glyphIndexes();
+        const QList<QPointF> positions = run.run.positions();
+        const QTransform scale = QTransform::fromScale(run.painterScale, run.painterScale);
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            outline.addPath(scale.map(raw.pathForGlyph(glyphs[i]).translated(positions[i])));
+        }
+    }
+    if (std::optional<QImage> mask = coverageMask(outline, {1, 1, 1, origin}, size)) {
+        return *std::move(mask);
+    }
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(origin);
+    painter.fillPath(outline, Qt::black);
+    return mask;
 }
 
 // The closed contours of a path, each a path of its own.
@@ -191,33 +256,47 @@ QPainterPath emboldened(const QPainterPath& outline, qreal width)
 }
 
 // The caption's outlines filled (and stroked where that makes it bold), antialiased, as a mask of
-// their coverage, with `placement` mapping box coordinates to the mask's pixels.
+// their coverage, with `placement` mapping box coordinates to the mask's pixels. FreeType fills
+// what it can take; Qt's own rasteriser the rest: a device that does not scale uniformly, an
+// outline of more points than FreeType holds, a contour whose stroke is not two sides.
 QImage renderOutlines(const CaptionLayout& layout, const QTransform& placement, QSize size)
 {
+    const QPainterPath outline = layout.outline();
+    const bool stroked = layout.boldStroke() > 0;
+    const QPainterPath filled = stroked ? emboldened(outline, layout.boldStroke()) : outline;
+    std::optional<QImage> mask;
+    if (!filled.isEmpty() && scalesUniformly(placement)) {
+        mask = coverageMask(filled,
+                            {placement.m11(), layout.horizontalScale(), layout.verticalScale(),
+                             placement.map(layout.offset())},
+                            size);
+    }
+    const bool drawn = mask.has_value();
+    if (drawn && layout.underlines().isEmpty()) {
+        return *std::move(mask);
+    }
+    if (!drawn) {
+        mask = QImage(size, QImage::Format_Alpha8);
+        mask->fill(0);
+    }
     const QColor colour = Qt::black;  // only the coverage is kept
-    QImage image(size, QImage::Format_Alpha8);
-    image.fill(0);
-    QPainter painter(&image);
+    QPainter painter(&*mask);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(placement);
     painter.translate(layout.offset());
     painter.scale(layout.horizontalScale(), layout.verticalScale());
-    const QPainterPath outline = layout.outline();
-    const QPainterPath bold =
-        layout.boldStroke() > 0 ? emboldened(outline, layout.boldStroke()) : QPainterPath();
-    if (!bold.isEmpty()) {
-        painter.fillPath(bold, colour);
-    } else {
+    if (!drawn && !filled.isEmpty()) {
+        painter.fillPath(filled, colour);
+    } else if (!drawn) {
         painter.fillPath(outline, colour);
-        if (layout.boldStroke() > 0) {
-            painter.strokePath(outline, QPen(colour, layout.boldStroke(), Qt::SolidLine,
-                                             Qt::RoundCap, Qt::RoundJoin));
-        }
+        painter.strokePath(
+            outline, QPen(colour, layout.boldStroke(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     for (const QRectF& underline : layout.underlines()) {
         painter.fillRect(underline, colour);
     }
-    return image;
+    painter.end();
+    return *std::move(mask);
 }
 
 // What the caption's outlines cover, in box coordinates, with a pixel to spare for antialiasing.
@@ -285,17 +364,21 @@ void CachedCaption::draw(QPainter& painter, const CaptionLayout& layout, const Q
     }
     Entry& cached = *found;
     painter.save();
-    if (!layout.fromOutlines()) {
+    const QTransform device = painter.deviceTransform();
+    const bool largeGlyphs = drawnByQtFromOutlines(layout, device);
+    if (!layout.fromOutlines() && !largeGlyphs) {
         drawFromGlyphCache(painter, layout);
         painter.restore();
         return;
     }
-    const QTransform device = painter.deviceTransform();
     const QRect pixels = device.mapRect(outlineBounds(layout)).toAlignedRect();
     const QTransform placement = device * QTransform::fromTranslate(-pixels.left(), -pixels.top());
     Rendering& rendering = cached.rendering;
     if (rendering.mask.isNull() || rendering.placement != placement) {
-        rendering = {renderOutlines(layout, placement, pixels.size()), placement};
+        rendering = {largeGlyphs ? renderLargeGlyphs(layout, device.m11(),
+                                                     placement.map(layout.offset()), pixels.size())
+                                 : renderOutlines(layout, placement, pixels.size()),
+                     placement};
     }
     drawInDevicePixels(painter, pixels.topLeft());
     painter.drawImage(QPoint(0, 0), tinted(rendering.mask, colour));

@@ -266,5 +266,62 @@ TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
     }
 }
 
+// Glyphs larger on the screen than Qt's glyph cache holds are filled from their outlines; the
+// caption keeps that filling as a mask, which must look as Qt's own filling of the same glyphs,
+// at the screen's size, does.
+TEST(CaptionLabelTest, GlyphsTooLargeForTheGlyphCacheLookAsQtFillsThem)
+{
+    constexpr qreal Ratio = 2;
+    CaptionLabel label(QStringLiteral("得点"));
+    label.setFont(uiFont(27.75, true));
+    label.setGeometry(0, 0, 120, 60);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    const CaptionLayout& layout = label.captionLayout();
+    ASSERT_FALSE(layout.fromOutlines());
+    ASSERT_GT(layout.em() * Ratio, 64);
+
+    const auto blank = [&] {
+        QImage image(label.size() * Ratio, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage drawn = blank();
+    drawn.setDevicePixelRatio(Ratio);
+    {
+        QPainter painter(&drawn);
+        label.render(&painter);
+    }
+    QImage expected = blank();
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(layout.offset() * Ratio);
+        for (QGlyphRun run : layout.glyphRuns()) {
+            run.setRawFont(rawFontOf(layout.font(), layout.em() * Ratio));
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions) {
+                position *= Ratio;
+            }
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(), run);
+        }
+    }
+    int worst = 0;
+    int inked = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const int gray = qGray(expected.pixel(x, y));
+            worst = std::max(worst, std::abs(qGray(drawn.pixel(x, y)) - gray));
+            inked += gray < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 1000) << "Qt drew the caption";
+    EXPECT_LE(worst, 10);
+}
+
 }  // namespace
 }  // namespace qelvo::test
