@@ -20,7 +20,8 @@ namespace {
 
 // Bold of a face without bold drawn this large (the countdown's figure) is made by a stroke of
 // a 24th of an em, as FreeType's synthetic bold widens stems: Qt's emboldened outlines, a tenth
-// of an em wider, would fill the figure's counters.
+// of an em wider, would fill the figure's counters. Qt makes no synthetic bold in an engine
+// loaded for this size or larger.
 constexpr qreal StrokedBoldFromEm = 64;
 constexpr qreal EmboldenPerEm = 1.0 / 24.0;
 // Wrapped captions are narrowed in steps of this much until they fit.
@@ -147,6 +148,38 @@ qreal emOf(const QFont& font)
     return std::floor(font.pointSizeF() * dpi / 72 * 100 + 0.5) / 100;
 }
 
+namespace {
+
+// The fonts whose engines Qt loads for its own drawing and the captions of their face share.
+QHash<FaceKey, QFont>& sharedEngineFonts()
+{
+    static QHash<FaceKey, QFont> fonts;
+    return fonts;
+}
+
+// The font the first engine of `font`'s face is loaded for.
+QFont firstEngineFont(const QFont& font)
+{
+    const auto shared = sharedEngineFonts().constFind(faceKey(font));
+    if (shared != sharedEngineFonts().constEnd()) {
+        return *shared;
+    }
+    QFont small = font;
+    small.setPointSizeF(FirstEnginePointSize);
+    small.setUnderline(false);
+    return small;
+}
+
+}  // namespace
+
+void shareFontEngine(const QFont& font)
+{
+    if (emOf(font) >= StrokedBoldFromEm) {
+        return;  // its engine would have no synthetic bold to hand on
+    }
+    sharedEngineFonts().insert(faceKey(font), font);
+}
+
 QRawFont rawFontOf(const QFont& font, qreal pixelSize)
 {
     static QHash<FaceKey, QRawFont> firsts;
@@ -159,10 +192,7 @@ QRawFont rawFontOf(const QFont& font, qreal pixelSize)
     }
     auto first = firsts.find(face);
     if (first == firsts.end()) {
-        QFont small = font;
-        small.setPointSizeF(FirstEnginePointSize);
-        small.setUnderline(false);
-        first = firsts.insert(face, QRawFont::fromFont(small));
+        first = firsts.insert(face, QRawFont::fromFont(firstEngineFont(font)));
     }
     QRawFont raw = *first;
     raw.setPixelSize(pixelSize);

@@ -9,9 +9,10 @@
 // its fixed box, narrowed horizontally just enough (a line taller than its box is flattened as
 // little), never cut. This file only measures; text_fit.h draws.
 //
-// Every caption of one face and weight is shaped with one font engine: the first size asked for
-// is loaded through the font database, every other size is a copy of it that shares its FreeType
-// face (QRawFont::setPixelSize). The copies keep the synthetic bold Qt gives a face without bold,
+// Every caption of one face and weight is shaped with one font engine: one size is loaded
+// through the font database (a small one, or the one Qt loads anyway for a title it draws
+// itself), every other size is a copy of it that shares its FreeType face
+// (QRawFont::setPixelSize). The copies keep the synthetic bold Qt gives a face without bold,
 // at every size and on every screen scale, where an engine loaded for a large size would have
 // none.
 
@@ -37,6 +38,12 @@ qreal emOf(const QFont& font);
 // The face, weight and slant of `font` at `pixelSize` pixels: one engine per face and weight,
 // copied per size and kept.
 QRawFont rawFontOf(const QFont& font, qreal pixelSize);
+
+// Lets the captions of `font`'s face, weight and slant be shaped with the engine Qt loads for
+// `font` to draw a text of its own (a group box's title), instead of loading one more through
+// fontconfig. Takes effect only before that face's first caption is measured, and only where
+// that engine keeps Qt's synthetic bold (below 64 pixels).
+void shareFontEngine(const QFont& font);
 
 // One caption laid out to be drawn inside a box of `box` pixels at its top-left corner.
 class CaptionLayout {

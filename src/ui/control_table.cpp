@@ -4,6 +4,7 @@
 #include "ui/control_table.h"
 
 #include "screens/window_table.h"
+#include "ui/caption_fit.h"
 #include "ui/layout.h"
 #include "ui/text_fit.h"
 
@@ -65,7 +66,7 @@ QWidget* makeWidget(const ControlRow& row, const QString& caption, QWidget* pare
     case ControlKind::Button:
         return new CaptionButton(caption, parent);
     case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+        return new QGroupBox(parent);  // titled once it has its own face (addControl)
     case ControlKind::Line:
         return makeLine(parent);
     case ControlKind::TextBox:
@@ -109,13 +110,29 @@ void setRowColours(QWidget* widget, const ControlRow& row)
 
 }  // namespace
 
+void shareTitleEngines(const WindowTable& table)
+{
+    for (const ControlRow* row : table.controls) {
+        if (row->kind == ControlKind::Frame) {
+            shareFontEngine(row->points > 0 ? uiFont(row->points, row->bold, row->italic)
+                                            : uiFont(table.points));
+        }
+    }
+}
+
 QWidget* addControl(QWidget* parent, const ControlRow& row, int index, QWidget* textBox)
 {
-    QWidget* widget = makeWidget(row, caption(row, index), parent, textBox);
+    const QString text = caption(row, index);
+    QWidget* widget = makeWidget(row, text, parent, textBox);
     widget->setObjectName(objectName(row, index));
     widget->setGeometry(geometry(row, index));
     if (row.points > 0) {
         widget->setFont(uiFont(row.points, row.bold, row.italic));
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        // A group box measures its title as soon as it has one: given before the frame's own
+        // face, it would load a font engine for the container's face just for that.
+        frame->setTitle(text);
     }
     setRowColours(widget, row);
     if (row.kind == ControlKind::FittedLabel) {

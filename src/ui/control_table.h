@@ -7,6 +7,7 @@
 // makes its widgets and returns them, so a window binds its members as it builds.
 
 #include "screens/control_row.h"
+#include "screens/window_table.h"
 
 #include <QWidget>
 
@@ -14,6 +15,11 @@
 #include <cstddef>
 
 namespace qelvo {
+
+// Lets the captions share the font engines Qt loads for the titles of the table's frames, which
+// it draws itself (shareFontEngine in caption_fit.h). Called before the window's controls are
+// made, so no caption of those faces is measured before.
+void shareTitleEngines(const WindowTable& table);
 
 // The widget for element `index` of the row; the row's kind decides its class, except that a
 // text box is made as `textBox` when it is given.

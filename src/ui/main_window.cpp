@@ -82,6 +82,7 @@ MainWindow::MainWindow(QuizGame& game, TickingTimer& timer, MessageBoxes& messag
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    shareTitleEngines(table);
     buildControls(client);
     addMenus(menuBar(), table);
     view_.bindAll(this, table);
