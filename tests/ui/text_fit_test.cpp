@@ -227,7 +227,7 @@ TEST(CaptionLabelTest, AKeptOutlineCaptionTakesTheColourItIsDrawnIn)
 }
 
 // The countdown's figures are made bold as one path filled once; they must look as the glyphs
-// filled and stroked do, every figure, pixel for pixel within a tenth of full coverage.
+// filled and stroked do, every figure, pixel for pixel within 8 of 255 levels of coverage.
 TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
 {
     const QStringList figures = {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "点"};
@@ -262,7 +262,7 @@ TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
                                  std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y))));
             }
         }
-        EXPECT_LE(worst, 25) << qPrintable(figure);
+        EXPECT_LE(worst, 8) << qPrintable(figure);
     }
 }
 
