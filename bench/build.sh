@@ -8,6 +8,14 @@
 # QT_SCALE_FACTOR=2, where a smaller screen makes the game start again at a scale that fits).
 build=${QELVO_BENCH_BUILD:-build/release}
 
+# bench_in_private_bus <script> [args]: runs the script again inside a private D-Bus session bus,
+# as on a desktop, where one is always running; in that second run it returns at once.
+bench_in_private_bus() {
+  [ -z "${QELVO_BENCH_PRIVATE_BUS:-}" ] || return 0
+  command -v dbus-run-session >/dev/null || { echo "$(basename "$1"): needs dbus-run-session (package dbus)" >&2; exit 1; }
+  exec env QELVO_BENCH_PRIVATE_BUS=1 dbus-run-session -- "$@"
+}
+
 bench_build() {
   cmake --preset release -B "$build" -DQELVO_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" --target "$@" >/dev/null

@@ -10,13 +10,11 @@
 # Both programs share one private D-Bus session bus, as on a desktop, where one is always
 # running: without it each start would spend its time autolaunching a bus of its own.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if [ -z "${QELVO_BENCH_PRIVATE_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "startup.sh: needs dbus-run-session (package dbus)" >&2; exit 1; }
-  exec env QELVO_BENCH_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
-fi
-rounds=${1:-10}
+self=$(realpath "$0")
+cd "$(dirname "$self")/.."
 . bench/build.sh
+bench_in_private_bus "$self" "$@"
+rounds=${1:-10}
 readonly idle_seconds=10 settle_seconds=1
 
 fail() { echo "startup.sh: $*" >&2; exit 1; }

@@ -10,13 +10,11 @@
 # the kernel maps them: a read fault maps up to 64 KiB of the file around it, so a font or a
 # library costs every 64 KiB window of it that anything reads.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if [ -z "${QELVO_BENCH_PRIVATE_BUS:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "startup_memory.sh: needs dbus-run-session (package dbus)" >&2; exit 1; }
-  exec env QELVO_BENCH_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
-fi
-lines=${1:-15}
+self=$(realpath "$0")
+cd "$(dirname "$self")/.."
 . bench/build.sh
+bench_in_private_bus "$self" "$@"
+lines=${1:-15}
 
 bench_build qelvo bare_window window_timer
 bench_display

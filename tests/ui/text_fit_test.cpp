@@ -193,6 +193,28 @@ TEST(CaptionLabelTest, SizedToItsTextKeepsItsTopLeftCornerAndFollowsItsCaption)
     EXPECT_TRUE(inside.contains(label.captionLayout().inkRect()));
 }
 
+// The label drawn in `ink` on white.
+void paintOnWhite(CaptionLabel& label, const QColor& ink)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, ink);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+}
+
+// The largest difference in grey between two images of one size.
+int worstGreyDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max(worst, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+        }
+    }
+    return worst;
+}
+
 // A caption drawn from its outlines is kept as its coverage only: drawn again in another colour,
 // its ink takes the new colour, with the same shape.
 TEST(CaptionLabelTest, AKeptOutlineCaptionTakesTheColourItIsDrawnIn)
@@ -202,11 +224,7 @@ TEST(CaptionLabelTest, AKeptOutlineCaptionTakesTheColourItIsDrawnIn)
     label.setGeometry(0, 0, 177, 161);
     ASSERT_TRUE(label.captionLayout().fromOutlines());
     const auto drawnIn = [&](const QColor& ink) {
-        QPalette palette = label.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, ink);
-        label.setPalette(palette);
-        label.setAutoFillBackground(true);
+        paintOnWhite(label, ink);
         return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage red = drawnIn(Qt::red);
@@ -235,11 +253,7 @@ TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
         CaptionLabel label(figure);
         label.setFont(uiFont(120, true));
         label.setGeometry(0, 0, 177, 161);
-        QPalette palette = label.palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label.setPalette(palette);
-        label.setAutoFillBackground(true);
+        paintOnWhite(label, Qt::black);
         const CaptionLayout& layout = label.captionLayout();
         ASSERT_GT(layout.boldStroke(), 0) << qPrintable(figure);
         const QImage drawn = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -254,15 +268,7 @@ TEST(CaptionLabelTest, BoldFiguresLookAsTheirOutlinesFilledAndStroked)
         painter.strokePath(layout.outline(), QPen(Qt::black, layout.boldStroke(), Qt::SolidLine,
                                                   Qt::RoundCap, Qt::RoundJoin));
         painter.end();
-
-        int worst = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                worst = std::max(worst,
-                                 std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y))));
-            }
-        }
-        EXPECT_LE(worst, 8) << qPrintable(figure);
+        EXPECT_LE(worstGreyDifference(drawn, expected), 8) << qPrintable(figure);
     }
 }
 
@@ -275,11 +281,7 @@ TEST(CaptionLabelTest, GlyphsTooLargeForTheGlyphCacheLookAsQtFillsThem)
     CaptionLabel label(QStringLiteral("得点"));
     label.setFont(uiFont(27.75, true));
     label.setGeometry(0, 0, 120, 60);
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label.setPalette(palette);
-    label.setAutoFillBackground(true);
+    paintOnWhite(label, Qt::black);
     const CaptionLayout& layout = label.captionLayout();
     ASSERT_FALSE(layout.fromOutlines());
     ASSERT_GT(layout.em() * Ratio, 64);
@@ -310,17 +312,14 @@ TEST(CaptionLabelTest, GlyphsTooLargeForTheGlyphCacheLookAsQtFillsThem)
             painter.drawGlyphRun(QPointF(), run);
         }
     }
-    int worst = 0;
     int inked = 0;
     for (int y = 0; y < expected.height(); ++y) {
         for (int x = 0; x < expected.width(); ++x) {
-            const int gray = qGray(expected.pixel(x, y));
-            worst = std::max(worst, std::abs(qGray(drawn.pixel(x, y)) - gray));
-            inked += gray < 128 ? 1 : 0;
+            inked += qGray(expected.pixel(x, y)) < 128 ? 1 : 0;
         }
     }
     EXPECT_GT(inked, 1000) << "Qt drew the caption";
-    EXPECT_LE(worst, 10);
+    EXPECT_LE(worstGreyDifference(drawn, expected), 10);
 }
 
 }  // namespace
