@@ -31,6 +31,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -212,6 +213,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the program draws
     const bool countdown = argc > 1 && std::strcmp(argv[1], "countdown") == 0;
     const int amount = argc > 2 ? std::atoi(argv[2]) : (countdown ? 10 : 126);
 

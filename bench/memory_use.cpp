@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -205,6 +206,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the program draws
     const int openings = count(argc, argv, 1, 1000);
     const int games = count(argc, argv, 2, 1000);
 

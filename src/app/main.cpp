@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <filesystem>
 #include <optional>
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("qelvo"));
     // Lets Wayland docks match the window to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.qelvo"));
+    // Qt's raster engine splits every large fill across the global thread pool, which would
+    // start a thread for each core; for windows this small one helper is as fast, and each
+    // thread more costs memory for nothing.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     qelvo::installJapaneseFace();
     qelvo::installJapaneseTranslation(app);
 
