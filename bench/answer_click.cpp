@@ -16,8 +16,8 @@
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "shared/run_values.h"
+#include "ui/application.h"
 #include "ui/child_windows.h"
-#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
@@ -31,7 +31,6 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -210,10 +209,7 @@ void reportCountdown(qelvo::QuizGame& game, QWidget& form, int seconds)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qelvo"));
-    qelvo::installJapaneseFace();
-    qelvo::installJapaneseTranslation(app);
-    QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the program draws
+    qelvo::setUpApplication(app);
     const bool countdown = argc > 1 && std::strcmp(argv[1], "countdown") == 0;
     const int amount = argc > 2 ? std::atoi(argv[2]) : (countdown ? 10 : 126);
 

@@ -13,8 +13,8 @@
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "shared/run_values.h"
+#include "ui/application.h"
 #include "ui/child_windows.h"
-#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -203,10 +202,7 @@ int count(int argc, char** argv, int at, int fallback)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qelvo"));
-    qelvo::installJapaneseFace();
-    qelvo::installJapaneseTranslation(app);
-    QThreadPool::globalInstance()->setMaxThreadCount(1);  // as the program draws
+    qelvo::setUpApplication(app);
     const int openings = count(argc, argv, 1, 1000);
     const int games = count(argc, argv, 2, 1000);
 

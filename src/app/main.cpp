@@ -10,8 +10,8 @@
 #include "ranking/rank_location.h"
 #include "ranking/ranking_setting.h"
 #include "shared/run_values.h"
+#include "ui/application.h"
 #include "ui/child_windows.h"
-#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
@@ -20,7 +20,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <filesystem>
 #include <optional>
@@ -60,15 +59,9 @@ int main(int argc, char** argv)
     // QApplication takes its own options out of argv; a restart passes them on again.
     const std::vector<char*> arguments(argv, argv + argc + 1);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qelvo"));
+    qelvo::setUpApplication(app);
     // Lets Wayland docks match the window to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.qelvo.qelvo"));
-    // Qt's raster engine splits every large fill across the global thread pool, which would
-    // start a thread for each core; for windows this small one helper is as fast, and each
-    // thread more costs memory for nothing.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    qelvo::installJapaneseFace();
-    qelvo::installJapaneseTranslation(app);
 
     qelvo::RunValues run;
     qelvo::ClockRandomSource random;
