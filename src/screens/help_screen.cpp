@@ -3,6 +3,8 @@
 
 #include "screens/help_screen.h"
 
+#include "screens/help_table.h"
+
 #include <utility>
 
 namespace qelvo {
@@ -14,7 +16,7 @@ HelpScreen::HelpScreen(std::function<void()> backToMain)
 
 void HelpScreen::click(std::string_view element)
 {
-    if (element == "Command1" && backToMain_) {
+    if (element == help_table::BackButton.name && backToMain_) {
         backToMain_();
     }
 }

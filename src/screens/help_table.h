@@ -24,49 +24,49 @@ inline constexpr std::uint32_t Back = Blue;
 
 // Each of the first three texts opens with an ideographic space and a blank, the fourth with two
 // blanks; the blanks inside text 2 leave room for the exponent label over its "ｘ".
-inline constexpr const char* Text1 =
+inline constexpr const char* IntroductionText =
     "　 中学校３年生の「因数分解」を楽しくマスターするゲーム感覚の学習ソフトです。";
-inline constexpr const char* Text2 =
+inline constexpr const char* HowToPlayText =
     "　 「スタート」ボタンをクリックすると，  ｘ  ＋３ｘ－１８のような問題が表示されます。   "
     "そこで，（ｘ＋ａ）（ｘ＋ｂ）にあてはまるａ，ｂの値をクリックします。正解かどうかは，上のリスト"
     "に○×で表示されます。５問解いたら終わりです。";
-inline constexpr const char* Text3 =
+inline constexpr const char* ScoringText =
     "　 "
     "問題が表示されたら，１０→９→８・・・と点数が下がっていきます。速く正解すると得点は高いです。５"
     "問解いたあと，得点の一覧表が表示されます。Ｂｅｓｔ５に入ると，名前が登録できます。その後，「ス"
     "タート」ボタンをクリックすると再開されます。";
-inline constexpr const char* Text4 =
+inline constexpr const char* FormatsText =
     "  "
     "出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場"
     "合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      "
     "これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
 // The "ｘ" of the example in text 2, after the ideographic space, the blank, 18 characters and
 // two blanks.
-inline constexpr int Text2ExampleX = 22;
+inline constexpr int HowToPlayExampleX = 22;
 
 // clang-format off
-inline constexpr ControlRow Label2 = {.name = "Label2", .caption = Text1,
-                                      .box = {360, 120, 5550, 1095}, .points = 18, .bold = true,
-                                      .back = Cyan, .text = Red, .wrap = true};
-inline constexpr ControlRow Label3 = {.name = "Label3", .caption = Text2,
-                                      .box = {360, 1320, 5535, 1455}, .points = 14.25,
-                                      .back = Green, .text = Black, .wrap = true,
-                                      .exponentAfter = Text2ExampleX, .exponent = "Label7"};
-// Follows Label3 so that it is drawn above it, over the "ｘ" of the example.
-inline constexpr ControlRow Label7 = {.name = "Label7", .kind = FittedLabel, .caption = "２",
-                                      .box = {4920, 1320, 120, 180}, .back = Green,
-                                      .text = Black};
-inline constexpr ControlRow Label4 = {.name = "Label4", .caption = Text3,
-                                      .box = {360, 2880, 5535, 1695}, .points = 14.25,
-                                      .back = Green, .text = Black, .wrap = true};
-inline constexpr ControlRow Label6 = {.name = "Label6", .caption = Text4,
-                                      .box = {360, 4680, 5535, 1695}, .points = 14.25,
-                                      .back = Green, .wrap = true};
-inline constexpr ControlRow Command1 = {.name = "Command1", .kind = Button, .caption = "戻る",
-                                        .box = {4680, 6480, 1095, 540}, .points = 12};
+inline constexpr ControlRow Introduction = {.name = "Label2", .caption = IntroductionText,
+                                            .box = {360, 120, 5550, 1095}, .points = 18,
+                                            .bold = true, .back = Cyan, .text = Red, .wrap = true};
+inline constexpr ControlRow HowToPlay = {.name = "Label3", .caption = HowToPlayText,
+                                         .box = {360, 1320, 5535, 1455}, .points = 14.25,
+                                         .back = Green, .text = Black, .wrap = true,
+                                         .exponentAfter = HowToPlayExampleX, .exponent = "Label7"};
+// Follows HowToPlay so that it is drawn above it, over the "ｘ" of the example.
+inline constexpr ControlRow ExampleExponent = {.name = "Label7", .kind = FittedLabel,
+                                               .caption = "２", .box = {4920, 1320, 120, 180},
+                                               .back = Green, .text = Black};
+inline constexpr ControlRow Scoring = {.name = "Label4", .caption = ScoringText,
+                                       .box = {360, 2880, 5535, 1695}, .points = 14.25,
+                                       .back = Green, .text = Black, .wrap = true};
+inline constexpr ControlRow Formats = {.name = "Label6", .caption = FormatsText,
+                                       .box = {360, 4680, 5535, 1695}, .points = 14.25,
+                                       .back = Green, .wrap = true};
+inline constexpr ControlRow BackButton = {.name = "Command1", .kind = Button, .caption = "戻る",
+                                          .box = {4680, 6480, 1095, 540}, .points = 12};
 // clang-format on
 
-inline constexpr std::array<const ControlRow*, 6> Controls = {&Label2, &Label3, &Label7,
-                                                              &Label4, &Label6, &Command1};
+inline constexpr std::array<const ControlRow*, 6> Controls = {
+    &Introduction, &HowToPlay, &ExampleExponent, &Scoring, &Formats, &BackButton};
 
 }  // namespace qelvo::help_table

@@ -7,7 +7,6 @@
 #include "screens/spoken_text.h"
 #include "shared/texts.h"
 
-#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -27,19 +26,15 @@ std::string formatMessage(QuestionFormat format)
            " の形で出題します。\rＯＫボタン でスタートです。";
 }
 
-// The index of an array element named "<prefix><index>", or nothing.
-std::optional<int> indexAfter(std::string_view element, std::string_view prefix)
+// The format a menu item picks, or nothing when `element` is not a format item.
+std::optional<QuestionFormat> formatOfItem(std::string_view element)
 {
-    if (!element.starts_with(prefix)) {
-        return std::nullopt;
+    for (std::size_t i = 0; i < main_table::FormatItems.size(); ++i) {
+        if (element == main_table::FormatItems[i].name) {
+            return static_cast<QuestionFormat>(i);
+        }
     }
-    const std::string_view digits = element.substr(prefix.size());
-    int index = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-        return std::nullopt;
-    }
-    return index;
+    return std::nullopt;
 }
 
 void showSquared(ElementState& state, bool shown)
@@ -63,7 +58,7 @@ MainScreen::MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWind
       menuItems_(menuElementNames(mainWindowTable()))
 {
     for (int i = 0; i < AnswerSlotCount; ++i) {
-        answerBoxes_[static_cast<std::size_t>(i)] = elementBox(main_table::Kotae, i);
+        answerBoxes_[static_cast<std::size_t>(i)] = elementBox(main_table::AnswerButtons, i);
     }
     game_.setGameEndedHandler([this](const GameEnded& ended) { gameEnded(ended); });
     game_.initialize();
@@ -81,21 +76,20 @@ void MainScreen::click(std::string_view element)
     if (closed_) {
         return;
     }
-    if (element == "Command1" || element == "m1a") {
+    using namespace main_table;
+    if (element == StartButton.name || element == StartItem.name) {
         startGame();
-    } else if (const std::optional<int> slot = indexAfter(element, "kotae_")) {
+    } else if (const std::optional<int> slot = elementIndex(AnswerButtons, element)) {
         answer(*slot);
-    } else if (element == "Command3") {
+    } else if (element == FormatButton.name) {
         changeFormatByButton();
-    } else if (const std::optional<int> format = indexAfter(element, "en_")) {
-        if (*format >= 0 && *format < UsedFormatCount) {
-            changeFormatByMenu(static_cast<QuestionFormat>(*format));
-        }
-    } else if (element == "tokutenyo" || element == "m1c") {
+    } else if (const std::optional<QuestionFormat> format = formatOfItem(element)) {
+        changeFormatByMenu(*format);
+    } else if (element == TotalButton.name || element == ListItem.name) {
         sideWindows_.showList(chosen_);
-    } else if (element == "helpyo" || element == "m5c") {
+    } else if (element == HelpButton.name || element == HelpItem.name) {
         sideWindows_.showHelp();
-    } else if (element == "Command5" || element == "m1d") {
+    } else if (element == QuitButton.name || element == QuitItem.name) {
         if (closeWindow_) {
             closeWindow_();
         }
@@ -114,8 +108,8 @@ void MainScreen::tick()
 
 bool MainScreen::arrowKey(Arrow arrow, std::string_view focused)
 {
-    const std::optional<int> slot = indexAfter(focused, "kotae_");
-    if (closed_ || !slot || *slot < 0 || *slot >= AnswerSlotCount) {
+    const std::optional<int> slot = elementIndex(main_table::AnswerButtons, focused);
+    if (closed_ || !slot) {
         return false;
     }
     const auto& slots = game_.display().slots;
@@ -128,7 +122,7 @@ bool MainScreen::arrowKey(Arrow arrow, std::string_view focused)
         return false;
     }
     if (const std::optional<std::size_t> next = neighbourInGrid(answerBoxes_, shown, from, arrow)) {
-        moveFocus(elementName(main_table::Kotae, static_cast<int>(*next)));
+        moveFocus(elementName(main_table::AnswerButtons, static_cast<int>(*next)));
     }
     return true;
 }
@@ -171,7 +165,7 @@ void MainScreen::focusFirstAnswer()
     const auto& slots = game_.display().slots;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].visible) {
-            moveFocus(elementName(main_table::Kotae, static_cast<int>(i)));
+            moveFocus(elementName(main_table::AnswerButtons, static_cast<int>(i)));
             return;
         }
     }
@@ -216,7 +210,7 @@ void MainScreen::gameEnded(const GameEnded& ended)
 {
     // The restart message sends the player to the start button: the focus waits there when the
     // result window and the message close.
-    moveFocus("Command1");
+    moveFocus(main_table::StartButton.name);
     notifyChanged();
     const RankingView view{ended.format, ended.finalScore, false};
     sideWindows_.showResult(view, [this, byAnswer = ended.byAnswer] {
@@ -253,7 +247,7 @@ ScreenState MainScreen::state() const
     }
     for (const std::string& item : menuItems_) {
         ElementState menu{.name = item};
-        if (const std::optional<int> format = indexAfter(item, "en_")) {
+        if (const std::optional<QuestionFormat> format = formatOfItem(item)) {
             menu.checked = *format == chosen_;
         }
         screen.elements.push_back(std::move(menu));
@@ -267,25 +261,25 @@ ElementState MainScreen::stateOf(const Element& element) const
     ElementState state = drawnState(element);
     const auto at = static_cast<std::size_t>(element.index);
     const ControlRow* row = element.row;
-    if (row == &main_table::Sikiyo) {
+    if (row == &main_table::ResultRows) {
         state.caption = shown.rows[at].text;
         showSquared(state, shown.rows[at].exponentShown);
-    } else if (row == &main_table::Nijyo2) {
+    } else if (row == &main_table::RowExponents) {
         state.shown = shown.rows[at].exponentShown;
-    } else if (row == &main_table::Tokuten) {
+    } else if (row == &main_table::Countdown) {
         state.caption = shown.countdownText;
-    } else if (row == &main_table::Monbang) {
+    } else if (row == &main_table::QuestionNumber) {
         state.caption = shown.questionNumberText;
-    } else if (row == &main_table::Mondai) {
+    } else if (row == &main_table::Problem) {
         state.caption = shown.problemText;
         showSquared(state, shown.problemExponentShown);
-    } else if (row == &main_table::Nijyo) {
+    } else if (row == &main_table::ProblemExponent) {
         state.shown = shown.problemExponentShown;
-    } else if (row == &main_table::Tokutenyo) {
+    } else if (row == &main_table::TotalButton) {
         state.caption = shown.totalText;
-    } else if (row == &main_table::Command3) {
+    } else if (row == &main_table::FormatButton) {
         state.caption = std::string(FormatCaptionPrefix) + std::string(formatName(chosen_));
-    } else if (row == &main_table::Kotae) {
+    } else if (row == &main_table::AnswerButtons) {
         const AnswerSlot& slot = shown.slots[at];
         state.caption = slot.caption;
         state.shown = slot.visible;

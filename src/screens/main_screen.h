@@ -10,6 +10,7 @@
 #include "game/quiz_game.h"
 #include "screens/element_state.h"
 #include "screens/grid_focus.h"
+#include "screens/main_table.h"
 #include "screens/messages.h"
 #include "screens/side_windows.h"
 #include "screens/window_table.h"
@@ -70,7 +71,7 @@ private:
     std::vector<std::string> menuItems_;
     std::array<TwipsBox, AnswerSlotCount> answerBoxes_{};
     // A student at an idle window starts a game with Space.
-    std::string focus_ = "Command1";
+    std::string focus_ = main_table::StartButton.name;
     int focusMoves_ = 0;
     QuestionFormat chosen_ = 0;
     bool closed_ = false;

@@ -72,16 +72,16 @@ void RankingScreen::loaded(const LoadedList& list)
 
 void RankingScreen::click(std::string_view element)
 {
-    if (element == "Command1") {
+    if (element == ranking_table::BackButton.name) {
         leave();
-    } else if (element == "Command2" && stage_ == Stage::Shown) {
+    } else if (element == ranking_table::ClearButton.name && stage_ == Stage::Shown) {
         clearList();
     }
 }
 
 void RankingScreen::textChanged(std::string_view element, std::string_view text)
 {
-    if (element == "Text1" && stage_ == Stage::Shown) {
+    if (element == ranking_table::NameEntry.name && stage_ == Stage::Shown) {
         typedName_ = text;
         showRowName(text);
     }
@@ -89,14 +89,14 @@ void RankingScreen::textChanged(std::string_view element, std::string_view text)
 
 void RankingScreen::composing(std::string_view element, std::string_view text)
 {
-    if (element == "Text1" && stage_ == Stage::Shown) {
+    if (element == ranking_table::NameEntry.name && stage_ == Stage::Shown) {
         showRowName(text);
     }
 }
 
 void RankingScreen::enter(std::string_view element)
 {
-    if (element == "Text1") {
+    if (element == ranking_table::NameEntry.name) {
         leave();
     }
 }
@@ -196,7 +196,8 @@ ScreenState RankingScreen::state() const
         screen.elements.push_back(stateOf(element));
     }
     // A player who reached the best five can type a name at once and press Enter.
-    screen.focus = placement_ && placement_->asksForName() ? "Text1" : "Command1";
+    screen.focus = placement_ && placement_->asksForName() ? ranking_table::NameEntry.name
+                                                           : ranking_table::BackButton.name;
     return screen;
 }
 
@@ -228,28 +229,28 @@ ElementState RankingScreen::stateOf(const Element& element) const
     const auto at = static_cast<std::size_t>(element.index);
     const std::optional<int> first = bestFiveFirstSlot(view_.format);
     const bool listed = view_.format >= 0 && view_.format < PersonalBestFormats;
-    if (row == &Enz0) {
+    if (row == &FormatName) {
         state.caption = formatName(view_.format);
-    } else if (row == &Jyun) {
+    } else if (row == &Ranks) {
         state.caption = NumberText(element.index + 1);
-    } else if (row == &Namae || row == &Jikan) {
+    } else if (row == &Names || row == &Scores) {
         const RankEntry entry = first ? table_[static_cast<std::size_t>(*first) + at] : RankEntry{};
-        state.caption = row == &Jikan ? PlainNumber(entry.score) : entry.name;
-        if (row == &Namae && nameRow_ && nameRow_->row == element.index) {
+        state.caption = row == &Scores ? PlainNumber(entry.score) : entry.name;
+        if (row == &Names && nameRow_ && nameRow_->row == element.index) {
             state.caption = nameRow_->name;
         }
-    } else if (row == &Jyun1 && element.index > 0) {
+    } else if (row == &PersonalPlaces && element.index > 0) {
         // The first place keeps its drawn "1"; the others are numbered like the ranks.
         state.caption = NumberText(element.index + 1);
-    } else if (row == &Jikan1) {
+    } else if (row == &PersonalScores) {
         const auto format = static_cast<std::size_t>(view_.format);
         state.caption = PlainNumber(listed ? run_.PersonalBest[format][at] : 0);
-    } else if (row == &Jikan9) {
+    } else if (row == &ThisGameScore) {
         state.caption = NumberText(view_.viewOnly ? 0 : view_.score);
-    } else if (row == &Label6) {
+    } else if (row == &PromptLine) {
         state.caption = promptText();
         state.shown = !state.caption.empty();
-    } else if (row == &Text1) {
+    } else if (row == &NameEntry) {
         state.caption = typedName_;
         state.shown = placement_ && placement_->asksForName();
         // The name sent to be saved stays as it is.

@@ -33,6 +33,16 @@ std::string elementName(const ControlRow& row, int index)
     return row.count == 1 ? name : name + "_" + std::to_string(index);
 }
 
+std::optional<int> elementIndex(const ControlRow& row, std::string_view element)
+{
+    for (int i = 0; i < row.count; ++i) {
+        if (element == elementName(row, i)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string elementCaption(const ControlRow& row, int index)
 {
     return row.numbered ? std::to_string(index + 1) : std::string(row.caption);
@@ -84,14 +94,9 @@ std::vector<std::string> menuElementNames(const WindowTable& window)
 std::vector<std::string> tabOrder(const WindowTable& window)
 {
     std::vector<std::string> names;
-    for (std::string_view name : window.tabOrder) {
-        for (const ControlRow* row : window.controls) {
-            if (name != row->name) {
-                continue;
-            }
-            for (int i = 0; i < row->count; ++i) {
-                names.push_back(elementName(*row, i));
-            }
+    for (const ControlRow* row : window.tabOrder) {
+        for (int i = 0; i < row->count; ++i) {
+            names.push_back(elementName(*row, i));
         }
     }
     return names;

@@ -9,8 +9,10 @@
 #include "screens/control_row.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qelvo {
@@ -47,8 +49,8 @@ struct WindowTable {
     int storedTop = 0;
     std::span<const ControlRow* const> controls{};
     std::span<const MenuRow> menus{};
-    // Row names; an array's name stands for all its elements in order.
-    std::span<const char* const> tabOrder{};
+    // An array's row stands for all its elements in order.
+    std::span<const ControlRow* const> tabOrder{};
 };
 
 // One control as drawn: element `index` of `row`.
@@ -61,6 +63,8 @@ struct Element {
 };
 
 std::string elementName(const ControlRow& row, int index);
+// The index of the row's element named `element`, or nothing when it is not one of them.
+std::optional<int> elementIndex(const ControlRow& row, std::string_view element);
 std::string elementCaption(const ControlRow& row, int index);
 // The one place where array elements are placed.
 TwipsBox elementBox(const ControlRow& row, int index);

@@ -23,13 +23,13 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
     setFont(uiFont(table.points));
     setWindowColour(this, QColor::fromRgb(table.back));
     setFixedSize(px(table.clientWidth), px(table.clientHeight));
-    add<QLabel>(this, Label2);
-    auto* example = add<CaptionLabel>(this, Label3);
+    add<QLabel>(this, Introduction);
+    auto* example = add<CaptionLabel>(this, HowToPlay);
     // Over the "ｘ" of the example in text 2, wherever the face puts it.
-    example->setExponent(add<CaptionLabel>(this, Label7));
-    add<QLabel>(this, Label4);
-    add<QLabel>(this, Label6);
-    add<QPushButton>(this, Command1);
+    example->setExponent(add<CaptionLabel>(this, ExampleExponent));
+    add<QLabel>(this, Scoring);
+    add<QLabel>(this, Formats);
+    add<QPushButton>(this, BackButton);
     view_.bindAll(this, table);
     view_.forwardClicks(this, [this](const std::string& element) { screen_.click(element); });
     view_.show(screen_.state());

@@ -115,22 +115,22 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildControls(QWidget* client)
 {
-    resultRows_ = addArray<CaptionLabel, QuestionsPerGame>(client, Sikiyo);
-    addArray<QLabel, QuestionsPerGame>(client, Bango);
-    rowExponents_ = addArray<CaptionLabel, QuestionsPerGame>(client, Nijyo2);
-    countdown_ = add<CaptionLabel>(client, Tokuten);
-    rule_ = add<CaptionLabel>(client, Label1);
-    ruleExponent_ = add<CaptionLabel>(client, Label2);
-    questionNumber_ = add<CaptionLabel>(client, Monbang);
-    problem_ = add<CaptionLabel>(client, Mondai);
-    problemExponent_ = add<CaptionLabel>(client, Nijyo);
-    answerFrame_ = add<QGroupBox>(client, Frame1);
-    startButton_ = add<QPushButton>(client, Command1);
-    total_ = add<QPushButton>(client, Tokutenyo);
-    formatButton_ = add<QPushButton>(client, Command3);
-    helpButton_ = add<QPushButton>(client, Helpyo);
-    quitButton_ = add<QPushButton>(client, Command5);
-    answers_ = addArray<QPushButton, AnswerSlotCount>(answerFrame_, Kotae);
+    resultRows_ = addArray<CaptionLabel, QuestionsPerGame>(client, ResultRows);
+    addArray<QLabel, QuestionsPerGame>(client, RowNumbers);
+    rowExponents_ = addArray<CaptionLabel, QuestionsPerGame>(client, RowExponents);
+    countdown_ = add<CaptionLabel>(client, Countdown);
+    rule_ = add<CaptionLabel>(client, Rule);
+    ruleExponent_ = add<CaptionLabel>(client, RuleExponent);
+    questionNumber_ = add<CaptionLabel>(client, QuestionNumber);
+    problem_ = add<CaptionLabel>(client, Problem);
+    problemExponent_ = add<CaptionLabel>(client, ProblemExponent);
+    answerFrame_ = add<QGroupBox>(client, AnswerFrame);
+    startButton_ = add<QPushButton>(client, StartButton);
+    total_ = add<QPushButton>(client, TotalButton);
+    formatButton_ = add<QPushButton>(client, FormatButton);
+    helpButton_ = add<QPushButton>(client, HelpButton);
+    quitButton_ = add<QPushButton>(client, QuitButton);
+    answers_ = addArray<QPushButton, AnswerSlotCount>(answerFrame_, AnswerButtons);
     // The exponents are drawn above everything they overlap, just after the x they belong to.
     for (std::size_t i = 0; i < QuestionsPerGame; ++i) {
         rowExponents_[i]->raise();

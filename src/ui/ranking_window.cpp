@@ -46,11 +46,11 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
         }
     });
     connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        screen_->textChanged("Text1", text.toStdString());
+        screen_->textChanged(NameEntry.name, text.toStdString());
         render();
     });
     nameBox_->onComposing = [this](const QString& text) {
-        screen_->composing("Text1", text.toStdString());
+        screen_->composing(NameEntry.name, text.toStdString());
         render();
     };
     // A character the name field cannot hold is left out with the bell, so the player hears why.
@@ -64,33 +64,33 @@ RankingWindow::~RankingWindow() = default;
 // Built in the order of the table's elements, row by row.
 void RankingWindow::buildControls()
 {
-    add<QLabel>(this, Label1);
-    QLabel* formatTitle = add<QLabel>(this, Label4);
-    add<QLabel>(this, Enz0);
+    add<QLabel>(this, ListTitle);
+    QLabel* formatTitle = add<QLabel>(this, FormatTitle);
+    add<QLabel>(this, FormatName);
     for (int row = 0; row < BestFiveSize; ++row) {
         const auto at = static_cast<std::size_t>(row);
-        ranks_[at] = addElement<QLabel>(this, Jyun, row);
-        names_[at] = addElement<QLabel>(this, Namae, row);
-        scores_[at] = addElement<QLabel>(this, Jikan, row);
+        ranks_[at] = addElement<QLabel>(this, Ranks, row);
+        names_[at] = addElement<QLabel>(this, Names, row);
+        scores_[at] = addElement<QLabel>(this, Scores, row);
     }
-    add<QFrame>(this, Line2);
-    add<QFrame>(this, Line1);
-    add<QLabel>(this, Label3);
+    add<QFrame>(this, ListDividerUpper);
+    add<QFrame>(this, ListDividerLower);
+    add<QLabel>(this, PersonalBestTitle);
     for (int place = 0; place < PersonalBestPlaces; ++place) {
         const auto at = static_cast<std::size_t>(place);
-        personalPlaces_[at] = addElement<QLabel>(this, Jyun1, place);
-        personalScores_[at] = addElement<QLabel>(this, Jikan1, place);
+        personalPlaces_[at] = addElement<QLabel>(this, PersonalPlaces, place);
+        personalScores_[at] = addElement<QLabel>(this, PersonalScores, place);
     }
-    add<QLabel>(this, Label2);
-    add<QLabel>(this, Jikan9);
-    add<QFrame>(this, Line3);
-    add<QLabel>(this, Label6);
-    nameBox_ = addTextBox<NameBox>(this, Text1);
-    backButton_ = add<QPushButton>(this, Command1);
+    add<QLabel>(this, ThisGameTitle);
+    add<QLabel>(this, ThisGameScore);
+    add<QFrame>(this, EntryDivider);
+    add<QLabel>(this, PromptLine);
+    nameBox_ = addTextBox<NameBox>(this, NameEntry);
+    backButton_ = add<QPushButton>(this, BackButton);
     // Enter in the name box presses the back button, which stores the name.
     backButton_->setDefault(true);
     // Made last so that the keys reach it last, but read beside the list's title.
-    clearButton_ = add<QPushButton>(this, Command2);
+    clearButton_ = add<QPushButton>(this, ClearButton);
     clearButton_->stackUnder(formatTitle);
 }
 
