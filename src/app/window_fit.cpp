@@ -3,7 +3,7 @@
 
 #include "app/window_fit.h"
 
-#include "ui/layout.h"
+#include "ui/window_look.h"
 
 #include <QGuiApplication>
 #include <QScreen>

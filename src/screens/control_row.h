@@ -76,7 +76,7 @@ struct ControlRow {
     Align align = Align::Left;
     bool wrap = false;
     // An exponent, drawn over the text it belongs to: it leaves its background unpainted.
-    bool raised = false;
+    bool isExponent = false;
     // A control array of `count` elements placed by `arrangement`.
     int count = 1;
     int step = 0;

@@ -39,7 +39,7 @@ inline constexpr ControlRow RowNumbers = {.name = "bango", .box = {120, 120, 255
                                           .numbered = true};
 inline constexpr ControlRow RowExponents = {.name = "nijyo2", .caption = "2",
                                             .box = {950, 120, 255, 255}, .points = 9.75,
-                                            .bold = true, .back = Yellow, .raised = true,
+                                            .bold = true, .back = Yellow, .isExponent = true,
                                             .count = QuestionsPerGame, .step = 360};
 inline constexpr ControlRow Countdown = {.name = "tokuten", .box = {120, 2040, 2655, 2415},
                                          .points = 120, .bold = true, .back = DeepGreen,
@@ -52,7 +52,7 @@ inline constexpr ControlRow Rule = {.name = "Label1", .caption = "  x +(a+b)x+ab
 inline constexpr ControlRow RuleExponent = {.name = "Label2", .caption = "2",
                                             .box = {3600, 2040, 135, 255}, .points = 12,
                                             .bold = true, .back = DarkRed, .text = Green,
-                                            .raised = true};
+                                            .isExponent = true};
 inline constexpr ControlRow QuestionNumber = {.name = "monbang", .kind = FittedLabel,
                                               .box = {3000, 2640, 1215, 435}, .points = 21.75,
                                               .bold = true, .back = Red, .text = Blue};
@@ -62,7 +62,7 @@ inline constexpr ControlRow Problem = {.name = "mondai", .box = {4560, 2640, 421
 inline constexpr ControlRow ProblemExponent = {.name = "nijyo", .kind = FittedLabel, .caption = "2",
                                                .box = {5160, 2640, 180, 285}, .points = 14.25,
                                                .bold = true, .back = Blue, .text = White,
-                                               .raised = true};
+                                               .isExponent = true};
 // A control array of one element, hence its index.
 inline constexpr ControlRow AnswerFrame = {.name = "Frame1_0", .kind = Frame,
                                            .caption = "ａ，ｂの値は？",

@@ -4,9 +4,9 @@
 #include "ui/control_table.h"
 
 #include "screens/window_table.h"
-#include "ui/caption_fit.h"
-#include "ui/layout.h"
-#include "ui/text_fit.h"
+#include "ui/caption/draw.h"
+#include "ui/caption/measure.h"
+#include "ui/window_look.h"
 
 #include <QColor>
 #include <QFrame>
@@ -35,7 +35,7 @@ Qt::Alignment alignment(Align align)
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
-// Every caption is drawn fitted to the face drawn (text_fit.h).
+// Every caption is drawn fitted to the face drawn (caption/draw.h).
 QLabel* makeLabel(const ControlRow& row, const QString& caption, QWidget* parent)
 {
     auto* label = new CaptionLabel(caption, parent);
@@ -101,7 +101,7 @@ void setRowColours(QWidget* widget, const ControlRow& row)
     }
     setColours(widget, QColor::fromRgb(*row.back),
                row.text ? QColor::fromRgb(*row.text) : QColor());
-    if (row.raised) {
+    if (row.isExponent) {
         // An exponent has the background of the text it sits on. Left unpainted, it cannot
         // hide that text's next sign where the face draws blanks narrower than the layout's.
         widget->setAutoFillBackground(false);

@@ -17,7 +17,7 @@
 namespace qelvo {
 
 // Lets the captions share the font engines Qt loads for the titles of the table's frames, which
-// it draws itself (shareFontEngine in caption_fit.h). Called before the window's controls are
+// it draws itself (shareFontEngine in caption/measure.h). Called before the window's controls are
 // made, so no caption of those faces is measured before.
 void shareTitleEngines(const WindowTable& table);
 

@@ -3,7 +3,7 @@
 
 #include "ui/fonts.h"
 
-#include "ui/layout.h"
+#include "ui/window_look.h"
 
 #include <QApplication>
 #include <QFont>

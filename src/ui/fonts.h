@@ -11,7 +11,7 @@ namespace qelvo {
 
 // Chooses the face the windows ask for: the family they were drawn with (UiFontFamily) where it
 // is installed, else the first installed face of a short list of the closest ones; the windows
-// fit their captions to whichever face is drawn (text_fit.h). The application's own font (menus, message boxes) becomes that face too, so Japanese
+// fit their captions to whichever face is drawn (caption/draw.h). The application's own font (menus, message boxes) becomes that face too, so Japanese
 // never falls back to a face without kana.
 void installJapaneseFace();
 

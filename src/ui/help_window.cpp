@@ -4,9 +4,9 @@
 #include "ui/help_window.h"
 
 #include "screens/help_table.h"
+#include "ui/caption/draw.h"
 #include "ui/control_table.h"
-#include "ui/layout.h"
-#include "ui/text_fit.h"
+#include "ui/window_look.h"
 
 #include <QLabel>
 #include <QPushButton>

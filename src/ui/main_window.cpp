@@ -4,10 +4,10 @@
 #include "ui/main_window.h"
 
 #include "screens/main_table.h"
+#include "ui/caption/draw.h"
 #include "ui/control_table.h"
-#include "ui/layout.h"
 #include "ui/qt_services.h"
-#include "ui/text_fit.h"
+#include "ui/window_look.h"
 
 #include <QAction>
 #include <QCloseEvent>

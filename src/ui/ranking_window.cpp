@@ -5,9 +5,9 @@
 
 #include "screens/ranking_table.h"
 #include "ui/control_table.h"
-#include "ui/layout.h"
 #include "ui/message_boxes.h"
 #include "ui/name_box.h"
+#include "ui/window_look.h"
 
 #include <QFrame>
 #include <QLabel>

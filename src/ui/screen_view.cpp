@@ -4,8 +4,8 @@
 #include "ui/screen_view.h"
 
 #include "screens/window_table.h"
+#include "ui/caption/draw.h"
 #include "ui/message_boxes.h"
-#include "ui/text_fit.h"
 
 #include <QAbstractButton>
 #include <QAction>

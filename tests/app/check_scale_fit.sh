@@ -10,7 +10,7 @@ set -euo pipefail
 qelvo=$1
 
 readonly main_title='ミルカド（Qelvo)' client_width=597 client_height=477
-# What the program keeps free for a frame, as FrameAllowance in src/ui/layout.h.
+# What the program keeps free for a frame, as FrameAllowance in src/ui/window_look.h.
 readonly frame_height=48
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -6,7 +6,7 @@
 // layout has at 96 dpi.
 
 #include "app/window_fit.h"
-#include "ui/layout.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,12 @@
 #include "screens/main_screen.h"
 #include "screens/main_table.h"
 #include "screens/spoken_text.h"
+#include "screens/twips.h"
 #include "screens/window_table.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +123,39 @@ TEST(WindowTables, RowsThatCannotBeHonouredAreRefused)
     EXPECT_FALSE(isHonoured({.name = "d", .exponentAfter = 2}));
     EXPECT_FALSE(isHonoured({.name = "e", .count = 3}));
     EXPECT_TRUE(isHonoured({.name = "f", .points = 12, .bold = true, .back = 0, .text = 0}));
+}
+
+// Events arrive by element name; the screens find the element of a row from it.
+TEST(WindowTables, ElementNamesLeadBackToTheirIndex)
+{
+    const struct {
+        const ControlRow& row;
+        const char* element;
+        std::optional<int> index;
+    } cases[] = {
+        {main_table::AnswerButtons, "kotae_0", 0},
+        {main_table::AnswerButtons, "kotae_23", 23},
+        {main_table::AnswerButtons, "kotae_24", std::nullopt},
+        {main_table::AnswerButtons, "kotae_", std::nullopt},
+        {main_table::AnswerButtons, "kotae_03", std::nullopt},
+        {main_table::AnswerButtons, "kotae", std::nullopt},
+        {main_table::StartButton, "Command1", 0},
+        {main_table::StartButton, "Command1_0", std::nullopt},
+        {main_table::StartButton, "Command3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(elementIndex(c.row, c.element), c.index) << c.element;
+    }
+}
+
+TEST(Twips, RoundToTheNearestPixel)
+{
+    EXPECT_EQ(px(950), 63);
+    EXPECT_EQ(px(8), 1);
+    EXPECT_EQ(px(7), 0);
+    EXPECT_EQ(px(15), 1);
+    EXPECT_EQ(px(22), 1);
+    EXPECT_EQ(px(23), 2);
 }
 
 TEST(SpokenText, SquareAfterItsCharacterAndBlanksReadAsOne)

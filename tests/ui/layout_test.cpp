@@ -3,7 +3,7 @@
 
 // The shared window helpers: twips, colours that stay on the widget they are given, placement.
 
-#include "ui/layout.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 #include <QGroupBox>
@@ -15,15 +15,12 @@
 namespace qelvo::test {
 namespace {
 
-TEST(LayoutTest, TwipsRoundToTheNearestPixel)
+TEST(WindowLookTest, BoxesInTwipsRoundToTheNearestPixel)
 {
     EXPECT_EQ(twipsRect(120, 2040, 2655, 2415), QRect(8, 136, 177, 161));
-    EXPECT_EQ(px(950), 63);
-    EXPECT_EQ(px(8), 1);
-    EXPECT_EQ(px(7), 0);
 }
 
-TEST(LayoutTest, ColoursOfAFrameDoNotLeakIntoItsButtons)
+TEST(WindowLookTest, ColoursOfAFrameDoNotLeakIntoItsButtons)
 {
     QGroupBox frame;
     auto* button = new QPushButton(&frame);
@@ -40,7 +37,7 @@ TEST(LayoutTest, ColoursOfAFrameDoNotLeakIntoItsButtons)
     EXPECT_EQ(button->backgroundRole(), QPalette::Button);
 }
 
-TEST(LayoutTest, WindowOpensAtItsStoredPlaceOrAsCloseAsTheScreenAllows)
+TEST(WindowLookTest, WindowOpensAtItsStoredPlaceOrAsCloseAsTheScreenAllows)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {

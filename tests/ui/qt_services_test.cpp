@@ -4,8 +4,8 @@
 // The Qt adapters of the game's services, and the Japanese face and texts of start-up.
 
 #include "ui/fonts.h"
-#include "ui/layout.h"
 #include "ui/qt_services.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

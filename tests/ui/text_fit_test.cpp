@@ -4,8 +4,8 @@
 // Fitting one caption to a box: how much it is narrowed, flattened or closed up, and where its
 // ink ends up. typography_test.cpp checks the windows' captions from their pixels.
 
-#include "ui/layout.h"
-#include "ui/text_fit.h"
+#include "ui/caption/draw.h"
+#include "ui/window_look.h"
 
 #include <gtest/gtest.h>
 #include <QFontInfo>

@@ -3,12 +3,12 @@
 
 #pragma once
 
-// Widgets that draw their captions fitted to the face actually drawn (caption_fit.h measures).
+// Widgets that draw their captions fitted to the face actually drawn (caption/measure.h measures).
 // A caption that fits is drawn from Qt's glyph cache, at the screen's own resolution; one that
 // had to be narrowed or flattened, or is made bold by a stroke, is drawn from its outlines once
 // and kept as a mask of its coverage, tinted at each paint, for the paints that follow.
 
-#include "ui/caption_fit.h"
+#include "ui/caption/measure.h"
 
 #include <QImage>
 #include <QLabel>

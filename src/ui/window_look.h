@@ -3,7 +3,10 @@
 
 #pragma once
 
-// Shared look of the three windows: geometry given in twips, the one Japanese face, colours.
+// What the three windows share beyond their tables: the one Japanese face, their colours, boxes
+// given in twips, and the place a window opens at on the screen.
+
+#include "screens/twips.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,14 +18,6 @@ class QWidget;
 class QLabel;
 
 namespace qelvo {
-
-inline constexpr int TwipsPerPixel = 15;  // at 96 dots per inch
-
-// Rounded to the nearest pixel, as the layout was drawn.
-constexpr int px(int twips)
-{
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
 
 inline QRect twipsRect(int left, int top, int width, int height)
 {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/outline_mask.h"
+#include "ui/caption/outline_mask.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/layout.h"
+#include "ui/window_look.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/text_fit.h"
+#include "ui/caption/draw.h"
 
+#include "ui/caption/outline_mask.h"
 #include "ui/focus_mark.h"
-#include "ui/outline_mask.h"
 
 #include <QEvent>
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/caption_fit.h"
+#include "ui/caption/measure.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

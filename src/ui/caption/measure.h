@@ -7,7 +7,7 @@
 // installed here; the one drawn is wider in places, has taller lines and no bold of its own. So
 // a caption is measured as it will be drawn (its ink, not its advance) and, where it would not fit
 // its fixed box, narrowed horizontally just enough (a line taller than its box is flattened as
-// little), never cut. This file only measures; text_fit.h draws.
+// little), never cut. This file only measures; caption/draw.h draws.
 //
 // Every caption of one face and weight is shaped with one font engine: one size is loaded
 // through the font database (a small one, or the one Qt loads anyway for a title it draws
