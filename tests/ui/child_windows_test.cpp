@@ -343,7 +343,7 @@ TEST_F(ChildWindowsTest, HelpIsOneWindowThatBackHidesAndTheNextCommandShowsInPla
 
 // ---- through the main window ----
 
-TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessage)
+TEST(ChildWindowsWithMainWindow, FinishedGameOpensTheResultModallyThenTheRestartMessage)
 {
     GameRig rig;
     TempRankFile file;
@@ -402,7 +402,7 @@ TEST(ChildWindowsWithForm1, FinishedGameOpensTheResultModallyThenTheRestartMessa
 
 // The menu switches the format before its message and lets the old game run on under it: a game
 // that ends there was played in the old format, and its result belongs to that format's lists.
-TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatItWasPlayedIn)
+TEST(ChildWindowsWithMainWindow, GameEndingUnderTheFormatMessageIsRankedInTheFormatItWasPlayedIn)
 {
     GameRig rig;
     TempRankFile file;
@@ -456,7 +456,7 @@ TEST(ChildWindowsWithForm1, GameEndingUnderTheFormatMessageIsRankedInTheFormatIt
 
 // The same race through the real boxes: the result window opens modal over the open format
 // message, and the new game starts only when the message is answered after it.
-TEST(ChildWindowsWithForm1, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsBeneathIt)
+TEST(ChildWindowsWithMainWindow, RealFormatMessageWaitsUnderTheResultOfAGameThatEndsBeneathIt)
 {
     GameRig rig;
     TempRankFile file;

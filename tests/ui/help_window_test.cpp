@@ -45,7 +45,7 @@ QLabel* label(const QWidget& form, const char* name)
     return found;
 }
 
-TEST(Form2Layout, WindowCaptionColourAndClientSize)
+TEST(HelpWindowLayout, WindowCaptionColourAndClientSize)
 {
     HelpWindow form(nullptr);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ミルカド(Qelvo)"));
@@ -53,7 +53,7 @@ TEST(Form2Layout, WindowCaptionColourAndClientSize)
     EXPECT_EQ(form.size(), QSize(pixels(6090), pixels(7035)));
 }
 
-TEST(Form2Layout, TextLabelsMatchTheirTable)
+TEST(HelpWindowLayout, TextLabelsMatchTheirTable)
 {
     HelpWindow form(nullptr);
     for (const HelpControl& row : HelpControls) {
@@ -77,7 +77,7 @@ TEST(Form2Layout, TextLabelsMatchTheirTable)
     }
 }
 
-TEST(Form2Layout, TextsAreExactlyTheGameDescription)
+TEST(HelpWindowLayout, TextsAreExactlyTheGameDescription)
 {
     HelpWindow form(nullptr);
     const std::pair<const char*, const char*> texts[] = {
@@ -104,7 +104,7 @@ TEST(Form2Layout, TextsAreExactlyTheGameDescription)
     }
 }
 
-TEST(Form2Layout, ExponentLabelSitsAboveTheExampleText)
+TEST(HelpWindowLayout, ExponentLabelSitsAboveTheExampleText)
 {
     HelpWindow form(nullptr);
     const QLabel* exponent = label(form, "Label7");
@@ -119,7 +119,7 @@ TEST(Form2Layout, ExponentLabelSitsAboveTheExampleText)
     EXPECT_EQ(form.childAt(exponent->geometry().center()), exponent);
 }
 
-TEST(Form2Layout, BackButton)
+TEST(HelpWindowLayout, BackButton)
 {
     HelpWindow form(nullptr);
     const auto* back = form.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -129,14 +129,14 @@ TEST(Form2Layout, BackButton)
     EXPECT_DOUBLE_EQ(back->font().pointSizeF(), 12);
 }
 
-TEST(Form2Window, OpensAtItsStoredPlace)
+TEST(HelpWindowTest, OpensAtItsStoredPlace)
 {
     HelpWindow form(nullptr);
     form.showHelp();
     EXPECT_EQ(form.pos(), QPoint(pixels(3735), pixels(1065)));
 }
 
-TEST(Form2Window, BackRaisesTheMainWindowAndHidesHelpWhichReopensWhereItWas)
+TEST(HelpWindowTest, BackRaisesTheMainWindowAndHidesHelpWhichReopensWhereItWas)
 {
     QWidget mainWindow;
     mainWindow.show();

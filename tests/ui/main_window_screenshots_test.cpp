@@ -28,7 +28,7 @@
 namespace qelvo::test {
 namespace {
 
-class Form1ScreenshotTest : public testing::Test, protected GameRig {
+class MainWindowScreenshotTest : public testing::Test, protected GameRig {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<MainWindow> form;
 };
 
-TEST_F(Form1ScreenshotTest, RendersEachStateOfTheMainWindow)
+TEST_F(MainWindowScreenshotTest, RendersEachStateOfTheMainWindow)
 {
     const QImage idle = save(QStringLiteral("main-idle.png"));
     ASSERT_FALSE(idle.isNull());

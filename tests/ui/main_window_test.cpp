@@ -59,7 +59,7 @@ QString captionOf(const QWidget* widget)
     return {};
 }
 
-class Form1Test : public testing::Test, protected GameRig {
+class MainWindowTest : public testing::Test, protected GameRig {
 public:
     void SetUp() override { open(&sideWindows); }
 
@@ -203,7 +203,7 @@ std::vector<ExpectedControl> expectedControls()
     return rows;
 }
 
-TEST_F(Form1Test, EveryControlHasItsDrawnPlaceCaptionFontAndColours)
+TEST_F(MainWindowTest, EveryControlHasItsDrawnPlaceCaptionFontAndColours)
 {
     for (const ExpectedControl& expected : expectedControls()) {
         SCOPED_TRACE(expected.name.toStdString());
@@ -232,7 +232,7 @@ TEST_F(Form1Test, EveryControlHasItsDrawnPlaceCaptionFontAndColours)
     }
 }
 
-TEST_F(Form1Test, LabelsSizedToTheirTextComeCloseToTheirDrawnSize)
+TEST_F(MainWindowTest, LabelsSizedToTheirTextComeCloseToTheirDrawnSize)
 {
     // The drawn sizes were taken from the original face: a face with other metrics shows here.
     EXPECT_NEAR(control("monbang")->width(), pixels(1215), 8);
@@ -241,7 +241,7 @@ TEST_F(Form1Test, LabelsSizedToTheirTextComeCloseToTheirDrawnSize)
     EXPECT_NEAR(control("nijyo")->height(), pixels(285), 4);
 }
 
-TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
+TEST_F(MainWindowTest, ExponentsAreDrawnAboveTheTextTheyBelongTo)
 {
     // Only the digit of an exponent covers the text: its background is the text's own.
     for (const char* exponent : {"Label2", "nijyo", "nijyo2_0", "nijyo2_4"}) {
@@ -264,7 +264,7 @@ TEST_F(Form1Test, ExponentsAreDrawnAboveTheTextTheyBelongTo)
 
 // ---- what a screen reader reads ----
 
-TEST_F(Form1Test, ScreenReaderHearsTheRuleAndWhatTheBareNumbersMean)
+TEST_F(MainWindowTest, ScreenReaderHearsTheRuleAndWhatTheBareNumbersMean)
 {
     EXPECT_EQ(control("Label1")->accessibleName(), "x²+(a+b)x+ab=(x+a)(x+b)");
     EXPECT_EQ(control("tokutenyo")->accessibleDescription(), "得点");
@@ -273,7 +273,7 @@ TEST_F(Form1Test, ScreenReaderHearsTheRuleAndWhatTheBareNumbersMean)
     EXPECT_EQ(control("mondai")->accessibleName(), "");
 }
 
-TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
+TEST_F(MainWindowTest, ProblemAndResultRowsAreReadWithTheirSquare)
 {
     const struct {
         int first, second;
@@ -306,7 +306,7 @@ TEST_F(Form1Test, ProblemAndResultRowsAreReadWithTheirSquare)
     EXPECT_EQ(control("sikiyo_0")->accessibleName(), "");
 }
 
-TEST_F(Form1Test, ChosenAnswerIsDescribedWhileItIsUnderlined)
+TEST_F(MainWindowTest, ChosenAnswerIsDescribedWhileItIsUnderlined)
 {
     random.addQuestion(0, 2, 3);
     random.addQuestion(0, -4, 1);
@@ -334,7 +334,7 @@ TEST_F(Form1Test, ChosenAnswerIsDescribedWhileItIsUnderlined)
     EXPECT_EQ(describedAsChosen(), QStringList());
 }
 
-TEST_F(Form1Test, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
+TEST_F(MainWindowTest, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
 {
     QStringList order;
     QWidget* start = control("Command1");
@@ -355,7 +355,7 @@ TEST_F(Form1Test, TabGoesFromStartThroughTheAnswersToTheOtherButtons)
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(Form1Test, WindowHasItsCaptionAndAClientAreaOfItsDrawnSizeBelowTheMenuBar)
+TEST_F(MainWindowTest, WindowHasItsCaptionAndAClientAreaOfItsDrawnSizeBelowTheMenuBar)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ミルカド（Qelvo)"));
     QWidget* client = form->centralWidget();
@@ -368,7 +368,7 @@ TEST_F(Form1Test, WindowHasItsCaptionAndAClientAreaOfItsDrawnSizeBelowTheMenuBar
     EXPECT_EQ(form->pos(), QPoint(33, 67)) << "its stored place, 495, 1005 twips";
 }
 
-TEST_F(Form1Test, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
+TEST_F(MainWindowTest, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
 {
     struct Item {
         std::string name, caption;  // caption "-": a separator
@@ -422,7 +422,7 @@ QStyleOptionMenuItem::CheckType checkDrawnFor(QAction* item)
     return option.checkType;
 }
 
-TEST_F(Form1Test, FormatItemsShowACheckMarkWithExactlyOneChecked)
+TEST_F(MainWindowTest, FormatItemsShowACheckMarkWithExactlyOneChecked)
 {
     auto* en0 = control<QAction>("en_0");
     auto* en1 = control<QAction>("en_1");
@@ -446,7 +446,7 @@ TEST_F(Form1Test, FormatItemsShowACheckMarkWithExactlyOneChecked)
     EXPECT_EQ(messages.shown.size(), 2U);
 }
 
-TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
+TEST_F(MainWindowTest, OpensIdleWithTheGameControlsHidden)
 {
     EXPECT_EQ(shownAnswerCount(), 0);
     EXPECT_FALSE(control("nijyo")->isVisible());
@@ -462,7 +462,7 @@ TEST_F(Form1Test, OpensIdleWithTheGameControlsHidden)
 
 // ---- playing ----
 
-TEST_F(Form1Test, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndRestartMessage)
+TEST_F(MainWindowTest, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndRestartMessage)
 {
     random.addQuestion(0, 2, 3);   // x² + 5x + 6
     random.addQuestion(0, -4, 1);  // x² - 3x - 4
@@ -542,7 +542,7 @@ TEST_F(Form1Test, GamePlayedByAnswersScoresTheCountdownAndEndsWithResultAndResta
     EXPECT_EQ(log.size(), 2u);
 }
 
-TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
+TEST_F(MainWindowTest, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
 {
     const int factors[5][2] = {{2, 3}, {-1, 4}, {5, -6}, {7, 8}, {-9, -2}};
     for (const auto& pair : factors) {
@@ -573,7 +573,7 @@ TEST_F(Form1Test, GameLeftAloneTimesOutEveryQuestionAndShowsNoRestartMessage)
     EXPECT_EQ(shownAnswerCount(), 12) << "the fifth question's buttons (for 18) stay";
 }
 
-TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
+TEST_F(MainWindowTest, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 {
     random.addQuestion(0, 2, 3);
     random.addQuestion(0, 4, 5);
@@ -598,7 +598,7 @@ TEST_F(Form1Test, StartInTheMiddleOfAGameBeginsAgainAtQuestionOne)
 
 // ---- the question format ----
 
-TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFreshGame)
+TEST_F(MainWindowTest, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFreshGame)
 {
     random.addQuestion(0, 2, 3);
     random.addQuestion(1, 3, 3);
@@ -636,7 +636,7 @@ TEST_F(Form1Test, FormatButtonStopsTheCountdownAnnouncesTheFormatAndStartsAFresh
     EXPECT_EQ(caption("mondai"), "  ｘ   + 3ｘ + 2");
 }
 
-TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
+TEST_F(MainWindowTest, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
 {
     random.addQuestion(0, 2, 3);
     random.addQuestion(0, 4, 5);  // shown while the message is open, in the game's format
@@ -664,7 +664,7 @@ TEST_F(Form1Test, FormatMenuKeepsCountingDownWhileItsMessageIsOpen)
     EXPECT_EQ(caption("mondai"), "  ｘ   + 5ｘ - 14");
 }
 
-TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRestartMessage)
+TEST_F(MainWindowTest, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRestartMessage)
 {
     random.addQuestion(0, 2, 3);
     for (int i = 0; i < 5; ++i) {
@@ -683,7 +683,7 @@ TEST_F(Form1Test, GameThatEndsWhileTheFormatMessageIsOpenShowsItsResultButNoRest
     EXPECT_TRUE(timer.qtTimer().isActive());
 }
 
-TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
+TEST_F(MainWindowTest, ChoosingTheCheckedFormatInTheMenuChangesNothing)
 {
     random.addQuestion(0, 2, 3);
     click("Command1");
@@ -702,11 +702,11 @@ TEST_F(Form1Test, ChoosingTheCheckedFormatInTheMenuChangesNothing)
 
 // ---- the keyboard ----
 
-class Form1KeyboardTest : public Form1Test {
+class MainWindowKeyboardTest : public MainWindowTest {
 public:
     void SetUp() override
     {
-        Form1Test::SetUp();
+        MainWindowTest::SetUp();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
@@ -728,7 +728,7 @@ public:
     }
 };
 
-TEST_F(Form1KeyboardTest, AQuestionPlayedWithSpaceArrowsAndTab)
+TEST_F(MainWindowKeyboardTest, AQuestionPlayedWithSpaceArrowsAndTab)
 {
     random.addQuestion(0, 2, 3);  // answers 1 6 -1 -6 / 2 3 -2 -3: four rows of the left block
     random.addQuestion(0, 1, 5);  // answers 1 5 -1 -5: the first two rows only
@@ -770,7 +770,7 @@ TEST_F(Form1KeyboardTest, AQuestionPlayedWithSpaceArrowsAndTab)
     EXPECT_EQ(focusedName(), "kotae_3") << "the last shown row";
 }
 
-TEST_F(Form1KeyboardTest, FocusWaitsOnStartWhenTheGameEnds)
+TEST_F(MainWindowKeyboardTest, FocusWaitsOnStartWhenTheGameEnds)
 {
     for (int i = 0; i < QuestionsPerGame; ++i) {
         random.addQuestion(0, 2, 3);
@@ -782,7 +782,7 @@ TEST_F(Form1KeyboardTest, FocusWaitsOnStartWhenTheGameEnds)
     EXPECT_EQ(focusedName(), "Command1");
 }
 
-TEST_F(Form1KeyboardTest, FocusedButtonCarriesAThickDarkRing)
+TEST_F(MainWindowKeyboardTest, FocusedButtonCarriesAThickDarkRing)
 {
     random.addQuestion(0, 2, 3);
     press(Qt::Key_Space);
@@ -804,7 +804,7 @@ TEST_F(Form1KeyboardTest, FocusedButtonCarriesAThickDarkRing)
     }
 }
 
-TEST_F(Form1KeyboardTest, MenuShortcutsPickTheirItems)
+TEST_F(MainWindowKeyboardTest, MenuShortcutsPickTheirItems)
 {
     const struct {
         const char* item;
@@ -835,7 +835,7 @@ TEST_F(Form1KeyboardTest, MenuShortcutsPickTheirItems)
 
 // ---- the other windows and quitting ----
 
-TEST_F(Form1Test, ListAndHelpCommandsOpenTheirWindows)
+TEST_F(MainWindowTest, ListAndHelpCommandsOpenTheirWindows)
 {
     const struct {
         const char* control;
@@ -859,15 +859,15 @@ TEST_F(Form1Test, ListAndHelpCommandsOpenTheirWindows)
     }
 }
 
-TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)
+TEST_F(MainWindowTest, QuitClosesTheSideWindowsAndStopsTheCountdown)
 {
     const struct {
         const char* how;
-        std::function<void(Form1Test&)> quit;
+        std::function<void(MainWindowTest&)> quit;
     } cases[] = {
-        {"Command5", [](Form1Test& t) { t.click("Command5"); }},
-        {"m1d", [](Form1Test& t) { t.trigger("m1d"); }},
-        {"close control", [](Form1Test& t) { t.form->close(); }},
+        {"Command5", [](MainWindowTest& t) { t.click("Command5"); }},
+        {"m1d", [](MainWindowTest& t) { t.trigger("m1d"); }},
+        {"close control", [](MainWindowTest& t) { t.form->close(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -884,7 +884,7 @@ TEST_F(Form1Test, QuitClosesTheSideWindowsAndStopsTheCountdown)
 
 // ---- the real message box ----
 
-TEST_F(Form1Test, FormatMessageIsARealExclamationBoxWithOneOkButton)
+TEST_F(MainWindowTest, FormatMessageIsARealExclamationBoxWithOneOkButton)
 {
     QtMessageBoxes realBoxes;
     open(&sideWindows, &realBoxes);

@@ -29,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Form3LockTest : public testing::Test {
+class RankingWindowLockTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -89,7 +89,7 @@ protected:
 
 // A holder that lets go within the wait: the save waits for it, off the GUI thread, and then
 // reaches the ranking file, once.
-TEST_F(Form3LockTest, SaveWaitsForALockLetGoWhileTheWindowKeepsAnswering)
+TEST_F(RankingWindowLockTest, SaveWaitsForALockLetGoWhileTheWindowKeepsAnswering)
 {
     saveWhileLocked(400ms, DefaultLockWait);
     EXPECT_GE(ticks, 10) << "the timer kept firing while the save waited";
@@ -103,7 +103,7 @@ TEST_F(Form3LockTest, SaveWaitsForALockLetGoWhileTheWindowKeepsAnswering)
 
 // A holder that never lets go: the save gives up after the wait, keeps the result in the
 // per-user file and says so; the ranking file is not written unlocked.
-TEST_F(Form3LockTest, SaveBehindALockNeverLetGoEndsInThePerUserFileAndSaysSo)
+TEST_F(RankingWindowLockTest, SaveBehindALockNeverLetGoEndsInThePerUserFileAndSaysSo)
 {
     const QByteArray before = file.bytes();
     boxes.whileShowing = [this](const ShownMessage&) { EXPECT_GE(ticks, 10); };

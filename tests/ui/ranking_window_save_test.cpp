@@ -38,7 +38,7 @@ QByteArray recordOf(const std::filesystem::path& path, int n)
     return file.open(QIODevice::ReadOnly) ? file.readAll().mid(12 * (n - 1), 12) : QByteArray();
 }
 
-class Form3SaveTest : public testing::Test {
+class RankingWindowSaveTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -85,7 +85,7 @@ protected:
     QTemporaryDir userData;
 };
 
-TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileAndSaysSo)
+TEST_F(RankingWindowSaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileAndSaysSo)
 {
     saveAfterTheFileVanished(boxes, userFile());
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(Form3SaveTest, SaveThatFailsBesideTheProgramEndsInThePerUserFileAndSaysSo
     EXPECT_EQ(recordOf(userFile(), 1), rankRecord("Kim", 25));
 }
 
-TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
+TEST_F(RankingWindowSaveTest, SaveThatReachesNoFileTellsThePlayer)
 {
     // Nothing can be made below a regular file, so the per-user file cannot be written either.
     const std::filesystem::path blocked =
@@ -116,7 +116,7 @@ TEST_F(Form3SaveTest, SaveThatReachesNoFileTellsThePlayer)
     }
 }
 
-TEST_F(Form3SaveTest, RealMessageWarnsWithOneOkButton)
+TEST_F(RankingWindowSaveTest, RealMessageWarnsWithOneOkButton)
 {
     QtMessageBoxes realBoxes;
     saveAfterTheFileVanished(realBoxes, {}, [] {

@@ -43,7 +43,7 @@ const QString Prompt3 = QStringLiteral(" 3番です。名前を入力して下�
 constexpr std::string_view Yamada = "\x8E\x52\x93\x63";                              // 山田
 constexpr std::string_view YamadaTaro = "\x82\xe2\x82\xdc\x82\xbe\x82\xbd\x82\xeb";  // やまだたろ
 
-class Form3Test : public testing::Test {
+class RankingWindowTest : public testing::Test {
 protected:
     std::unique_ptr<RankingWindow> open(std::int16_t finalScore, QuestionFormat format = 0)
     {
@@ -139,7 +139,7 @@ std::vector<ExpectedControl> expectedControls()
     return rows;
 }
 
-TEST_F(Form3Test, EveryControlHasItsDrawnPlaceFontColoursAndAlignment)
+TEST_F(RankingWindowTest, EveryControlHasItsDrawnPlaceFontColoursAndAlignment)
 {
     const auto form = open(20);
     for (const ExpectedControl& expected : expectedControls()) {
@@ -168,7 +168,7 @@ TEST_F(Form3Test, EveryControlHasItsDrawnPlaceFontColoursAndAlignment)
     }
 }
 
-TEST_F(Form3Test, WindowCaptionColourSizePlaceLinesAndTabOrder)
+TEST_F(RankingWindowTest, WindowCaptionColourSizePlaceLinesAndTabOrder)
 {
     const auto form = open(0);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ミルカド(Qelvo)"));
@@ -198,7 +198,7 @@ TEST_F(Form3Test, WindowCaptionColourSizePlaceLinesAndTabOrder)
 
 // ---- what a screen reader reads ----
 
-TEST_F(Form3Test, ScreenReaderReadsTopToBottomAndNamesTheNameBox)
+TEST_F(RankingWindowTest, ScreenReaderReadsTopToBottomAndNamesTheNameBox)
 {
     const auto form = open(20);
     // The window's children are the order in which a screen reader reads it.
@@ -233,7 +233,7 @@ TEST_F(Form3Test, ScreenReaderReadsTopToBottomAndNamesTheNameBox)
 
 // ---- what the rows show ----
 
-TEST_F(Form3Test, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
+TEST_F(RankingWindowTest, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
 {
     QByteArray records;
     for (int n = 1; n <= 10; ++n) {
@@ -276,7 +276,7 @@ TEST_F(Form3Test, EachFormatShowsItsOwnFiveRecordsAndPersonalBest)
 
 // ---- a placed result and its name ----
 
-TEST_F(Form3Test, ResultAtRankThreeTakesTheTypedNameAndEnterSavesIt)
+TEST_F(RankingWindowTest, ResultAtRankThreeTakesTheTypedNameAndEnterSavesIt)
 {
     file.write(rankRecord("Aki", 30) + rankRecord("Ben", 25) + rankRecord("Cho", 10) +
                rankRecord("Dan", 5) + rankRecord("Eri", 0) + rankRecord("F1", 9));
@@ -311,7 +311,7 @@ TEST_F(Form3Test, ResultAtRankThreeTakesTheTypedNameAndEnterSavesIt)
     EXPECT_EQ(file.record(75), rankRecord("", 0));
 }
 
-TEST_F(Form3Test, BackWithAnEmptyNameStoresBlanks)
+TEST_F(RankingWindowTest, BackWithAnEmptyNameStoresBlanks)
 {
     const auto form = open(7);
     QTest::mouseClick(named<QWidget>(*form, "Command1"), Qt::LeftButton);
@@ -320,7 +320,7 @@ TEST_F(Form3Test, BackWithAnEmptyNameStoresBlanks)
     EXPECT_EQ(file.record(1), rankRecord("", 7));
 }
 
-TEST_F(Form3Test, ResultBelowTheBestFiveShowsNoPromptAndEnterSavesNothing)
+TEST_F(RankingWindowTest, ResultBelowTheBestFiveShowsNoPromptAndEnterSavesNothing)
 {
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     file.write(five);
@@ -338,7 +338,7 @@ TEST_F(Form3Test, ResultBelowTheBestFiveShowsNoPromptAndEnterSavesNothing)
 }
 
 // What the player can type is what the 10-byte name field stores.
-TEST_F(Form3Test, NameBoxKeepsOnlyWhatTheNameFieldCanHold)
+TEST_F(RankingWindowTest, NameBoxKeepsOnlyWhatTheNameFieldCanHold)
 {
     const struct {
         const char* typed;     // typed letter by letter
@@ -365,7 +365,7 @@ TEST_F(Form3Test, NameBoxKeepsOnlyWhatTheNameFieldCanHold)
     }
 }
 
-TEST_F(Form3Test, StoredJapaneseNameIsItsCp932Bytes)
+TEST_F(RankingWindowTest, StoredJapaneseNameIsItsCp932Bytes)
 {
     const auto form = open(20);
     compose(nameBox(*form), {}, QStringLiteral("やまだたろう"));
@@ -374,7 +374,7 @@ TEST_F(Form3Test, StoredJapaneseNameIsItsCp932Bytes)
     EXPECT_EQ(file.record(1), rankRecord(YamadaTaro, 20));
 }
 
-TEST_F(Form3Test, PlacedRowFollowsTheNameWhileItIsBeingComposed)
+TEST_F(RankingWindowTest, PlacedRowFollowsTheNameWhileItIsBeingComposed)
 {
     const auto form = open(20);
     compose(nameBox(*form), QStringLiteral("やま"));
@@ -390,7 +390,7 @@ TEST_F(Form3Test, PlacedRowFollowsTheNameWhileItIsBeingComposed)
 
 // ---- closing without saving ----
 
-TEST_F(Form3Test, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
+TEST_F(RankingWindowTest, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
 {
     QByteArray full;
     for (int n = 1; n <= 75; ++n) {
@@ -418,7 +418,7 @@ TEST_F(Form3Test, ClearAsksFirstAndClosesEitherWayWithoutSavingTheResult)
     }
 }
 
-TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
+TEST_F(RankingWindowTest, RealConfirmationAsksWithCancelAsTheDefault)
 {
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     file.write(five);
@@ -444,7 +444,7 @@ TEST_F(Form3Test, RealConfirmationAsksWithCancelAsTheDefault)
 
 // Closing the window is leaving it: a result the player saw placed in its row is stored as the
 // back button stores it, with the name typed so far or none; a list only viewed writes nothing.
-TEST_F(Form3Test, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
+TEST_F(RankingWindowTest, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
 {
     const QByteArray five = scoreRecords({30, 25, 20, 15, 10});
     const std::function<void(RankingWindow&)> closings[] = {
@@ -483,7 +483,7 @@ TEST_F(Form3Test, CloseControlAndEscapeStoreAPlacedResultAsBackDoes)
 
 // The result shows where it would stand, but no name is asked for that could not be kept, and
 // the prompt line says why.
-TEST_F(Form3Test, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritten)
+TEST_F(RankingWindowTest, WithoutAUsableFileTheListIsEmptyNoNameIsAskedAndNothingIsWritten)
 {
     const std::filesystem::path missingFolder = file.path().parent_path() / "gone" / "86725.rnk";
     for (const auto& path :
