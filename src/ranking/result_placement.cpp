@@ -3,11 +3,9 @@
 
 #include "ranking/result_placement.h"
 
-#include "ranking/rank_location.h"
 #include "shared/texts.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace qelvo {
 
@@ -48,12 +46,6 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
 }
 
 ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTable& table,
-                                 RankFile* file, std::filesystem::path fallback)
-    : run_(run), view_(view), table_(table), file_(file), fallback_(std::move(fallback))
-{
-}
-
-ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTable& table,
                                  bool canKeep)
     : run_(run), view_(view), table_(table), canKeep_(canKeep)
 {
@@ -61,7 +53,6 @@ ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTa
 
 bool ResultPlacement::evaluateResult()
 {
-    placeWaitingResults();
     placed_ = false;
     if (view_.viewOnly || view_.score == 0) {
         return false;
@@ -83,17 +74,7 @@ bool ResultPlacement::isPlaced() const
 
 bool ResultPlacement::asksForName() const
 {
-    return placed_ && keeps();
-}
-
-bool ResultPlacement::keeps() const
-{
-    return file_ != nullptr ? file_->isOpen() : canKeep_;
-}
-
-std::string ResultPlacement::thisGameText() const
-{
-    return NumberText(view_.viewOnly ? 0 : view_.score);
+    return placed_ && canKeep_;
 }
 
 std::string ResultPlacement::promptText() const
@@ -112,13 +93,6 @@ std::optional<NameRow> ResultPlacement::nameTyped(std::string_view text) const
     return NameRow{rankSlot_ % BestFiveSize, std::string(text)};
 }
 
-SaveOutcome ResultPlacement::back(std::string_view nameBoxText)
-{
-    const std::optional<ResultToSave> result = resultToSave(nameBoxText);
-    closeFile();
-    return result ? saveResult(*result) : SaveOutcome::NoSave;
-}
-
 std::optional<RankEntry> ResultPlacement::namedResult(std::string_view nameBoxText)
 {
     // A result that found no slot has no name to store, and a stray call must not rename
@@ -128,71 +102,10 @@ std::optional<RankEntry> ResultPlacement::namedResult(std::string_view nameBoxTe
     }
     RankEntry& placed = table_[static_cast<std::size_t>(rankSlot_)];
     placed.name = std::string(nameBoxText);
-    if (!keeps()) {
+    if (!canKeep_) {
         return std::nullopt;
     }
     return placed;
-}
-
-std::optional<ResultToSave> ResultPlacement::resultToSave(std::string_view nameBoxText)
-{
-    const std::optional<RankEntry> placed = namedResult(nameBoxText);
-    if (!placed || file_ == nullptr) {
-        return std::nullopt;
-    }
-    // Another copy of the program may have saved since this window read the list: the job
-    // places the result into what the file holds then, by the same rule as at load. When
-    // nothing changed, it lands in the same slot.
-    return ResultToSave{.place = place(),
-                        .format = static_cast<QuestionFormat>(rankSlot_ / BestFiveSize),
-                        .score = placed->score,
-                        .name = placed->name,
-                        .lockWait = lockWait()};
-}
-
-void ResultPlacement::clearRequested(bool confirmed)
-{
-    if (confirmed && file_ != nullptr && file_->isOpen()) {
-        clearRankList(place(), lockWait());
-    }
-    closeFile();
-}
-
-std::int16_t ResultPlacement::rankSlot() const
-{
-    return rankSlot_;
-}
-
-// Once per showing: the list read from the file is shown with them, and a result placed now
-// stands where the save will put it.
-void ResultPlacement::placeWaitingResults()
-{
-    if (waitingPlaced_ || fallback_.empty()) {
-        return;
-    }
-    waitingPlaced_ = true;
-    RankFile userFile(fallback_, lockWait());
-    RankTable waiting{};
-    if (userFile.open() && userFile.load(waiting)) {
-        qelvo::placeWaitingResults(table_, waiting);
-    }
-}
-
-RankFilePlace ResultPlacement::place() const
-{
-    return RankFilePlace(file_ != nullptr ? file_->path() : std::filesystem::path(), fallback_);
-}
-
-std::chrono::milliseconds ResultPlacement::lockWait() const
-{
-    return file_ != nullptr ? file_->lockWait() : DefaultLockWait;
-}
-
-void ResultPlacement::closeFile()
-{
-    if (file_ != nullptr) {
-        file_->close();
-    }
 }
 
 }  // namespace qelvo

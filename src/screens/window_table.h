@@ -42,8 +42,7 @@ struct WindowTable {
     int clientWidth = 0;       // twips, without menu bar and frame
     int clientHeight = 0;
     std::uint32_t back = 0;
-    double points = 0;  // the window's default face, regular
-    const char* family = WindowFontFamily;
+    double points = 0;  // the window's default face, regular, of WindowFontFamily
     // Where the window's client area was stored, in twips from the screen's corner.
     int storedLeft = 0;
     int storedTop = 0;

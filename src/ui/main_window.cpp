@@ -118,18 +118,18 @@ void MainWindow::buildControls(QWidget* client)
     resultRows_ = addArray<CaptionLabel, QuestionsPerGame>(client, ResultRows);
     addArray<QLabel, QuestionsPerGame>(client, RowNumbers);
     rowExponents_ = addArray<CaptionLabel, QuestionsPerGame>(client, RowExponents);
-    countdown_ = add<CaptionLabel>(client, Countdown);
+    add<CaptionLabel>(client, Countdown);
     rule_ = add<CaptionLabel>(client, Rule);
     ruleExponent_ = add<CaptionLabel>(client, RuleExponent);
-    questionNumber_ = add<CaptionLabel>(client, QuestionNumber);
+    add<CaptionLabel>(client, QuestionNumber);
     problem_ = add<CaptionLabel>(client, Problem);
     problemExponent_ = add<CaptionLabel>(client, ProblemExponent);
     answerFrame_ = add<QGroupBox>(client, AnswerFrame);
-    startButton_ = add<QPushButton>(client, StartButton);
-    total_ = add<QPushButton>(client, TotalButton);
-    formatButton_ = add<QPushButton>(client, FormatButton);
-    helpButton_ = add<QPushButton>(client, HelpButton);
-    quitButton_ = add<QPushButton>(client, QuitButton);
+    add<QPushButton>(client, StartButton);
+    add<QPushButton>(client, TotalButton);
+    add<QPushButton>(client, FormatButton);
+    add<QPushButton>(client, HelpButton);
+    add<QPushButton>(client, QuitButton);
     answers_ = addArray<QPushButton, AnswerSlotCount>(answerFrame_, AnswerButtons);
     // The exponents are drawn above everything they overlap, just after the x they belong to.
     for (std::size_t i = 0; i < QuestionsPerGame; ++i) {

@@ -56,18 +56,11 @@ private:
     std::array<CaptionLabel*, QuestionsPerGame> resultRows_{};
     std::array<CaptionLabel*, QuestionsPerGame> rowExponents_{};
     std::array<QPushButton*, AnswerSlotCount> answers_{};
-    CaptionLabel* countdown_ = nullptr;
-    CaptionLabel* questionNumber_ = nullptr;
     CaptionLabel* problem_ = nullptr;
     CaptionLabel* problemExponent_ = nullptr;
     CaptionLabel* rule_ = nullptr;
     CaptionLabel* ruleExponent_ = nullptr;
     QGroupBox* answerFrame_ = nullptr;
-    QPushButton* startButton_ = nullptr;
-    QPushButton* total_ = nullptr;
-    QPushButton* formatButton_ = nullptr;
-    QPushButton* helpButton_ = nullptr;
-    QPushButton* quitButton_ = nullptr;
 };
 
 }  // namespace qelvo

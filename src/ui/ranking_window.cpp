@@ -68,18 +68,16 @@ void RankingWindow::buildControls()
     QLabel* formatTitle = add<QLabel>(this, FormatTitle);
     add<QLabel>(this, FormatName);
     for (int row = 0; row < BestFiveSize; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        ranks_[at] = addElement<QLabel>(this, Ranks, row);
-        names_[at] = addElement<QLabel>(this, Names, row);
-        scores_[at] = addElement<QLabel>(this, Scores, row);
+        addElement<QLabel>(this, Ranks, row);
+        addElement<QLabel>(this, Names, row);
+        addElement<QLabel>(this, Scores, row);
     }
     add<QFrame>(this, ListDividerUpper);
     add<QFrame>(this, ListDividerLower);
     add<QLabel>(this, PersonalBestTitle);
     for (int place = 0; place < PersonalBestPlaces; ++place) {
-        const auto at = static_cast<std::size_t>(place);
-        personalPlaces_[at] = addElement<QLabel>(this, PersonalPlaces, place);
-        personalScores_[at] = addElement<QLabel>(this, PersonalScores, place);
+        addElement<QLabel>(this, PersonalPlaces, place);
+        addElement<QLabel>(this, PersonalScores, place);
     }
     add<QLabel>(this, ThisGameTitle);
     add<QLabel>(this, ThisGameScore);

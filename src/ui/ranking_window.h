@@ -16,10 +16,8 @@
 
 #include <QDialog>
 
-#include <array>
 #include <memory>
 
-class QLabel;
 class QPushButton;
 
 namespace qelvo {
@@ -52,11 +50,6 @@ private:
     std::unique_ptr<RankingScreen> screen_;
     ScreenView view_;
 
-    std::array<QLabel*, BestFiveSize> ranks_{};
-    std::array<QLabel*, BestFiveSize> names_{};
-    std::array<QLabel*, BestFiveSize> scores_{};
-    std::array<QLabel*, PersonalBestPlaces> personalPlaces_{};
-    std::array<QLabel*, PersonalBestPlaces> personalScores_{};
     NameBox* nameBox_ = nullptr;
     QPushButton* backButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;

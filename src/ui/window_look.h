@@ -24,9 +24,6 @@ inline QRect twipsRect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
-// The caption of the help and ranking windows.
-inline const QString SideWindowCaption = QStringLiteral("ミルカド(Qelvo)");
-
 // The family the windows were drawn with.
 inline const QString UiFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 

@@ -3,7 +3,6 @@
 
 #include "ranking/rank_file.h"
 #include "ranking/rank_location.h"
-#include "ranking/result_placement.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -65,21 +64,17 @@ TEST_F(RankLocationTest, UnusableProgramFolderFallsBackToUserData)
     EXPECT_EQ(locateRankFile(unusable(), unmade), RankFilePlace(unmade / "86725.rnk"));
 }
 
-TEST_F(RankLocationTest, NothingUsableGivesNoFileAndTheWindowSavesNothing)
+TEST_F(RankLocationTest, NothingUsableGivesNoFileAndNoneIsMade)
 {
     EXPECT_EQ(locateRankFile(unusable(), unusable() / "data"), std::nullopt);
     EXPECT_EQ(locateRankFile(unusable(), std::filesystem::path()), std::nullopt);
 
-    // The window then works on an all-empty table with a file that never opens.
+    // A file there never opens, and loading from it leaves the table as it was.
     RankFile file(unusable() / "86725.rnk");
     EXPECT_FALSE(file.open());
     RankTable table;
-    file.load(table);
-    RunValues run;
-    ResultPlacement placement(run, RankingView{0, 12, false}, table, &file);
-    EXPECT_TRUE(placement.evaluateResult());
-    EXPECT_EQ(placement.rankSlot(), 0);
-    EXPECT_EQ(placement.back("NAME"), SaveOutcome::NoSave);
+    EXPECT_FALSE(file.load(table));
+    EXPECT_EQ(table, RankTable{});
     EXPECT_EQ(test::readBytes(unusable()), test::Bytes{1});
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ranking/rank_file.h"
+#include "ranking/rank_list.h"
 #include "ranking/result_placement.h"
 #include "test_support.h"
 
@@ -129,8 +130,33 @@ TEST(PersonalBestPlacement, TakesScoresAtLeastAsHighAsTheThird)
     }
 }
 
-// The ranking window's life: a file in a temporary folder, loaded into a table, and the run's
-// shared values.
+// One showing of the ranking window as its screen and the desktop's store live it: the list read
+// from `place` with the per-user results placed in it, the game's result placed, and on leaving
+// the named result saved into what the file holds at that moment.
+struct Showing {
+    Showing(RunValues& run, const RankFilePlace& where, const RankingView& shown)
+        : place(where), view(shown), table(loadRankList(where).table)
+    {
+        placement.emplace(run, view, table, true);
+    }
+
+    SaveOutcome leave(std::string_view name)
+    {
+        const std::optional<RankEntry> result = placement->namedResult(name);
+        if (!result) {
+            return SaveOutcome::NoSave;
+        }
+        return saveResult(ResultToSave{
+            .place = place, .format = view.format, .score = result->score, .name = result->name});
+    }
+
+    RankFilePlace place;
+    RankingView view;
+    RankTable table;
+    std::optional<ResultPlacement> placement;
+};
+
+// A ranking file in a temporary folder and the run's shared values, shown after each game.
 class ResultPlacementTest : public test::TempFolderTest {
 protected:
     void SetUp() override
@@ -138,16 +164,12 @@ protected:
         TempFolderTest::SetUp();
         path_ = copyOfFixture("names.rnk");
         before_ = test::readBytes(path_);
-        file_.emplace(path_);
-        ASSERT_TRUE(file_->open());
-        file_->load(table_);
-        placement_.emplace(run_, RankingView{}, table_, &*file_);
     }
 
-    // A ranking window opened for the result of a game, on the same table and file.
-    void finishGame(std::int16_t score, QuestionFormat format = 0)
+    // A ranking window opened for the result of a game.
+    Showing& finishGame(std::int16_t score, QuestionFormat format = 0)
     {
-        placement_.emplace(run_, RankingView{format, score, false}, table_, &*file_);
+        return showing_.emplace(run_, RankFilePlace(path_), RankingView{format, score, false});
     }
 
     RankTable reload() const
@@ -161,26 +183,21 @@ protected:
 
     std::filesystem::path path_;
     test::Bytes before_;
-    std::optional<RankFile> file_;
-    RankTable table_;
     RunValues run_;
-    std::optional<ResultPlacement> placement_;
+    std::optional<Showing> showing_;
 };
 
 TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
 {
     // names.rnk lists 30, 25, 25, 10, 0 for format 0.
-    finishGame(25);
-    ASSERT_TRUE(placement_->evaluateResult());
-    EXPECT_TRUE(placement_->asksForName());
-    EXPECT_EQ(placement_->rankSlot(), 1);
-    EXPECT_EQ(placement_->thisGameText(), " 25");
-    EXPECT_EQ(placement_->promptText(), " 2番です。名前を入力して下さい。");
-    EXPECT_EQ(placement_->nameTyped("ハナ"), (NameRow{1, "ハナ"}));
+    Showing& window = finishGame(25);
+    ASSERT_TRUE(window.placement->evaluateResult());
+    EXPECT_TRUE(window.placement->asksForName());
+    EXPECT_EQ(window.placement->promptText(), " 2番です。名前を入力して下さい。");
+    EXPECT_EQ(window.placement->nameTyped("ハナ"), (NameRow{1, "ハナ"}));
     EXPECT_EQ(run_.PersonalBest[0][0], 25);
 
-    ASSERT_EQ(placement_->back("ハナ"), SaveOutcome::Saved);
-    EXPECT_FALSE(file_->isOpen());
+    ASSERT_EQ(window.leave("ハナ"), SaveOutcome::Saved);
     const RankTable saved = reload();
     EXPECT_EQ(saved[0], (RankEntry{"さくら    ", 30}));
     EXPECT_EQ(saved[1], (RankEntry{"ハナ      ", 25}));
@@ -192,10 +209,10 @@ TEST_F(ResultPlacementTest, PlacedResultPromptsAndSavesTheTypedName)
 
 TEST_F(ResultPlacementTest, EmptyNameIsStoredAsBlanks)
 {
-    finishGame(31);
-    ASSERT_TRUE(placement_->evaluateResult());
-    EXPECT_EQ(placement_->promptText(), " 1番です。名前を入力して下さい。");
-    ASSERT_EQ(placement_->back(""), SaveOutcome::Saved);
+    Showing& window = finishGame(31);
+    ASSERT_TRUE(window.placement->evaluateResult());
+    EXPECT_EQ(window.placement->promptText(), " 1番です。名前を入力して下さい。");
+    ASSERT_EQ(window.leave(""), SaveOutcome::Saved);
     const test::Bytes saved = test::readBytes(path_);
     EXPECT_EQ(test::Bytes(saved.begin(), saved.begin() + RecordSize),
               (test::Bytes{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 31, 0}));
@@ -204,13 +221,12 @@ TEST_F(ResultPlacementTest, EmptyNameIsStoredAsBlanks)
 TEST_F(ResultPlacementTest, FormatOneUsesSlotsFiveToNine)
 {
     // names.rnk lists 40, -5, 32767, -32768, 0 for format 1: not sorted, as a damaged file may be.
-    finishGame(20, 1);
-    ASSERT_TRUE(placement_->evaluateResult());
-    EXPECT_EQ(placement_->rankSlot(), 6);
-    EXPECT_EQ(placement_->nameTyped("A"), (NameRow{1, "A"}));
+    Showing& window = finishGame(20, 1);
+    ASSERT_TRUE(window.placement->evaluateResult());
+    EXPECT_EQ(window.placement->nameTyped("A"), (NameRow{1, "A"}));
     EXPECT_EQ(run_.PersonalBest[1][0], 20);
     EXPECT_EQ(run_.PersonalBest[0][0], 0);
-    ASSERT_EQ(placement_->back("A"), SaveOutcome::Saved);
+    ASSERT_EQ(window.leave("A"), SaveOutcome::Saved);
     const RankTable saved = reload();
     EXPECT_EQ(saved[6], (RankEntry{"A         ", 20}));
     EXPECT_EQ(saved[7], (RankEntry{"x         ", -5}));
@@ -221,71 +237,47 @@ TEST_F(ResultPlacementTest, ViewingOrAZeroScorePlacesAndSavesNothing)
 {
     for (const RankingView view : {RankingView{0, 25, true}, RankingView{0, 0, false}}) {
         run_ = RunValues{};
-        placement_.emplace(run_, view, table_, &*file_);
-        ASSERT_TRUE(file_->open());
-        EXPECT_FALSE(placement_->evaluateResult());
-        EXPECT_EQ(placement_->thisGameText(), " 0");
-        EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
+        Showing window(run_, RankFilePlace(path_), view);
+        EXPECT_FALSE(window.placement->evaluateResult());
+        EXPECT_FALSE(window.placement->asksForName());
+        EXPECT_EQ(window.placement->nameTyped("X"), std::nullopt);
         EXPECT_EQ(run_.PersonalBest, PersonalBestTable{});
-        EXPECT_EQ(placement_->back("X"), SaveOutcome::NoSave);
-        EXPECT_FALSE(file_->isOpen());
+        EXPECT_EQ(window.leave("X"), SaveOutcome::NoSave);
+        EXPECT_EQ(window.table, reload()) << "no row was renamed";
         EXPECT_EQ(test::readBytes(path_), before_);
     }
 }
 
 TEST_F(ResultPlacementTest, MissedBestFiveStillCountsAsPersonalBest)
 {
+    // Each game's window shows the list of the game before, whose result was not saved.
+    RankTable table = loadRankList(RankFilePlace(path_)).table;
     for (const std::int16_t score : {std::int16_t{30}, std::int16_t{25}, std::int16_t{26}}) {
-        finishGame(score);
-        placement_->evaluateResult();
+        ResultPlacement(run_, RankingView{0, score, false}, table, true).evaluateResult();
     }
-    ASSERT_EQ(scoresOf(table_, 0), (Scores{30, 30, 26, 25, 25}));
+    ASSERT_EQ(scoresOf(table, 0), (Scores{30, 30, 26, 25, 25}));
 
-    finishGame(20);
-    EXPECT_FALSE(placement_->evaluateResult());
+    ResultPlacement missed(run_, RankingView{0, 20, false}, table, true);
+    EXPECT_FALSE(missed.evaluateResult());
     EXPECT_EQ(run_.PersonalBest[0], (std::array<std::int16_t, 3>{30, 26, 25}));
-    EXPECT_EQ(placement_->nameTyped("X"), std::nullopt);
-    EXPECT_EQ(placement_->back("X"), SaveOutcome::NoSave);
-    EXPECT_EQ(test::readBytes(path_), before_);
+    EXPECT_EQ(missed.nameTyped("X"), std::nullopt);
+    EXPECT_EQ(missed.namedResult("X"), std::nullopt);
+    EXPECT_EQ(scoresOf(table, 0), (Scores{30, 30, 26, 25, 25}));
 
     // The next game's score is placed normally.
-    ASSERT_TRUE(file_->open());
-    finishGame(40);
-    EXPECT_TRUE(placement_->evaluateResult());
-    EXPECT_EQ(placement_->rankSlot(), 0);
+    ResultPlacement next(run_, RankingView{0, 40, false}, table, true);
+    EXPECT_TRUE(next.evaluateResult());
+    EXPECT_EQ(next.nameTyped("Y"), (NameRow{0, "Y"}));
 }
 
-TEST_F(ResultPlacementTest, ClearBlanksTheFileOnlyWhenConfirmedAndNeverSavesTheResult)
+TEST_F(ResultPlacementTest, ClearBlanksTheFileAndNeverSavesTheResult)
 {
-    finishGame(25);
-    ASSERT_TRUE(placement_->evaluateResult());
-    placement_->clearRequested(false);
-    EXPECT_FALSE(file_->isOpen());
-    EXPECT_EQ(test::readBytes(path_), before_);
-
-    ASSERT_TRUE(file_->open());
-    placement_->clearRequested(true);
-    EXPECT_FALSE(file_->isOpen());
+    Showing& window = finishGame(25);
+    ASSERT_TRUE(window.placement->evaluateResult());
+    ASSERT_TRUE(clearRankList(window.place));
     EXPECT_EQ(test::readBytes(path_), test::blankRecords(ClearedRecordCount));
-    EXPECT_EQ(table_[1].name, PlaceholderName) << "the table in memory is not cleared";
+    EXPECT_EQ(window.table[1].name, PlaceholderName) << "the table in memory is not cleared";
 }
-
-// One ranking window's part in a save: its own open file, table and run.
-struct RankingWindow {
-    RankingWindow(const std::filesystem::path& path, QuestionFormat format, std::int16_t score)
-        : file(path)
-    {
-        EXPECT_TRUE(file.open());
-        file.load(table);
-        placement.emplace(run, RankingView{format, score, false}, table, &file);
-        EXPECT_TRUE(placement->evaluateResult());
-    }
-
-    RankFile file;
-    RankTable table;
-    RunValues run;
-    std::optional<ResultPlacement> placement;
-};
 
 struct Player {
     QuestionFormat format;
@@ -314,13 +306,23 @@ protected:
         return path;
     }
 
+    // One copy of the program's window for the player's result; each copy has its own run.
+    static Showing& open(std::optional<Showing>& window, RunValues& run,
+                         const std::filesystem::path& path, const Player& player)
+    {
+        window.emplace(run, RankFilePlace(path), RankingView{player.format, player.score, false});
+        EXPECT_TRUE(window->placement->evaluateResult());
+        return *window;
+    }
+
     // Each window opens after the one before has saved and closed.
     test::Bytes oneAfterTheOther(const Player& savesFirst, const Player& savesSecond) const
     {
         const std::filesystem::path path = freshFile("sequential.rnk");
         for (const Player& player : {savesFirst, savesSecond}) {
-            RankingWindow window(path, player.format, player.score);
-            EXPECT_EQ(window.placement->back(player.name), SaveOutcome::Saved);
+            RunValues run;
+            std::optional<Showing> window;
+            EXPECT_EQ(open(window, run, path, player).leave(player.name), SaveOutcome::Saved);
         }
         const test::Bytes bytes = test::readBytes(path);
         std::filesystem::remove(path);
@@ -331,10 +333,12 @@ protected:
     test::Bytes bothOpen(const Player& savesFirst, const Player& savesSecond) const
     {
         const std::filesystem::path path = freshFile("shared.rnk");
-        RankingWindow first(path, savesFirst.format, savesFirst.score);
-        RankingWindow second(path, savesSecond.format, savesSecond.score);
-        EXPECT_EQ(first.placement->back(savesFirst.name), SaveOutcome::Saved);
-        EXPECT_EQ(second.placement->back(savesSecond.name), SaveOutcome::Saved);
+        RunValues firstRun, secondRun;
+        std::optional<Showing> first, second;
+        open(first, firstRun, path, savesFirst);
+        open(second, secondRun, path, savesSecond);
+        EXPECT_EQ(first->leave(savesFirst.name), SaveOutcome::Saved);
+        EXPECT_EQ(second->leave(savesSecond.name), SaveOutcome::Saved);
         const test::Bytes bytes = test::readBytes(path);
         std::filesystem::remove(path);
         return bytes;
@@ -383,16 +387,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResultPlacementTest, SaveWithNobodyElseWritingGivesTheBytesOfTheTableInMemory)
 {
-    finishGame(26);
-    ASSERT_TRUE(placement_->evaluateResult());
-    RankTable inMemory = table_;
-    inMemory[static_cast<std::size_t>(placement_->rankSlot())].name = "ハナ";
+    Showing& window = finishGame(26);
+    ASSERT_TRUE(window.placement->evaluateResult());
+    ASSERT_TRUE(window.placement->namedResult("ハナ"));
     const std::filesystem::path plain = folder() / "plain.rnk";
     RankFile plainFile(plain);
     ASSERT_TRUE(plainFile.open());
-    ASSERT_TRUE(plainFile.save(inMemory));
+    ASSERT_TRUE(plainFile.save(window.table));
 
-    ASSERT_EQ(placement_->back("ハナ"), SaveOutcome::Saved);
+    ASSERT_EQ(window.leave("ハナ"), SaveOutcome::Saved);
     EXPECT_EQ(test::readBytes(path_), test::readBytes(plain));
 }
 
@@ -427,7 +430,6 @@ protected:
     static constexpr RankingView Result = {0, 26, false};
 
     RunValues run_;
-    RankTable table_;
 };
 
 // The folder beside the program was removed while the window was open (a memory stick pulled,
@@ -446,16 +448,13 @@ TEST_F(FailingSaveTest, SaveIntoAVanishedFileGoesToThePerUserFile)
             std::filesystem::create_directories(beside().parent_path());
             std::filesystem::copy_file(test::fixturePath("names.rnk"), beside());
         }
-        RankFile file(beside());
-        ASSERT_TRUE(file.open());
-        file.load(table_);
-        ResultPlacement placement(run_, Result, table_, &file, userFile());
-        ASSERT_TRUE(placement.evaluateResult());
+        Showing window(run_, RankFilePlace(beside(), userFile()), Result);
+        ASSERT_TRUE(window.placement->evaluateResult());
         // The per-user file's 40 is shown in the list too, above the 30 of names.rnk.
-        EXPECT_EQ(placement.rankSlot(), userFileExists ? 2 : 1);
+        EXPECT_EQ(window.placement->nameTyped("ハナ"), (NameRow{userFileExists ? 2 : 1, "ハナ"}));
         std::filesystem::remove_all(beside().parent_path());
 
-        EXPECT_EQ(placement.back("ハナ"), SaveOutcome::SavedInUserFolder);
+        EXPECT_EQ(window.leave("ハナ"), SaveOutcome::SavedInUserFolder);
         RankFile there(userFile());
         ASSERT_TRUE(there.open());
         RankTable saved;
@@ -478,14 +477,10 @@ TEST_F(FailingSaveTest, SaveThatReachesNoFileIsReportedAsFailed)
         std::filesystem::create_directories(beside().parent_path());
         std::filesystem::copy_file(test::fixturePath("names.rnk"), beside(),
                                    std::filesystem::copy_options::overwrite_existing);
-        RankFile file(beside());
-        ASSERT_TRUE(file.open());
-        file.load(table_);
-        ResultPlacement placement(run_, Result, table_, &file, c.fallback);
-        ASSERT_TRUE(placement.evaluateResult());
+        Showing window(run_, RankFilePlace(beside(), c.fallback), Result);
+        ASSERT_TRUE(window.placement->evaluateResult());
         std::filesystem::remove_all(beside().parent_path());
-        EXPECT_EQ(placement.back("ハナ"), SaveOutcome::Failed);
-        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(window.leave("ハナ"), SaveOutcome::Failed);
     }
 }
 
@@ -498,19 +493,14 @@ TEST_F(FailingSaveTest, FullDiskWithANewFileIsReportedAsFailed)
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        RankFile file(beside());
-        if (!file.open()) {
-            ::_exit(100);
-        }
-        file.load(table_);
-        ResultPlacement placement(run_, Result, table_, &file, userFile());
-        if (!placement.evaluateResult()) {
+        Showing window(run_, RankFilePlace(beside(), userFile()), Result);
+        if (!window.placement->evaluateResult()) {
             ::_exit(101);
         }
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit full = {0, 0};
         ::setrlimit(RLIMIT_FSIZE, &full);
-        ::_exit(static_cast<int>(placement.back("ハナ")));
+        ::_exit(static_cast<int>(window.leave("ハナ")));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -520,17 +510,21 @@ TEST_F(FailingSaveTest, FullDiskWithANewFileIsReportedAsFailed)
     EXPECT_EQ(std::filesystem::file_size(userFile()), 0u) << "the per-user file was tried";
 }
 
-TEST(ResultPlacement, WorksWithoutAFile)
+// With no place to keep a result, the row still shows where it would stand, the prompt line
+// says it cannot be kept, and the name typed goes nowhere but the row.
+TEST(ResultPlacement, WithNoPlaceToKeepTheResultNoNameIsAsked)
 {
     RunValues run;
     RankTable table;
-    ResultPlacement placement(run, RankingView{0, 5, false}, table, nullptr);
+    ResultPlacement placement(run, RankingView{0, 5, false}, table, false);
     EXPECT_TRUE(placement.evaluateResult());
+    EXPECT_TRUE(placement.isPlaced());
     EXPECT_FALSE(placement.asksForName());
     EXPECT_EQ(placement.promptText(), "この記録は保存できません。");
-    EXPECT_EQ(placement.back("N"), SaveOutcome::NoSave);
-    placement.clearRequested(true);
-    EXPECT_EQ(table[0].name, "N");
+    EXPECT_EQ(placement.nameTyped("N"), (NameRow{0, "N"}));
+    EXPECT_EQ(placement.namedResult("N"), std::nullopt);
+    EXPECT_EQ(table[0], (RankEntry{"N", 5}));
+    EXPECT_EQ(run.PersonalBest[0][0], 5);
 }
 
 }  // namespace

@@ -153,6 +153,15 @@ TEST_F(RankingScreenTest, AListOnlyViewedThatCouldNotBeReadSaysSo)
     EXPECT_FALSE(shown(*read, "Label6"));
 }
 
+// A list opened for viewing carries no game's result, whatever score came with it.
+TEST_F(RankingScreenTest, AListOnlyViewedShowsNoScoreForThisGame)
+{
+    auto viewed = open({0, 25, true});
+    store.loads.at(0)(fiveResults());
+    EXPECT_EQ(caption(*viewed, "jikan9"), " 0");
+    EXPECT_FALSE(shown(*viewed, "Text1"));
+}
+
 TEST_F(RankingScreenTest, PlacedRowFollowsTheNameTypedAndComposed)
 {
     auto screen = openResult();

@@ -57,13 +57,14 @@ std::string colourOrNull(const Colour& colour)
     return colour ? jsonString(colourText(*colour)) : "null";
 }
 
-std::string fontOf(double points, bool bold, bool italic, const char* family)
+// Every window and control is drawn in the one face of the tables.
+std::string fontOf(double points, bool bold, bool italic)
 {
     return JsonObject()
         .number("points", points)
         .flag("bold", bold)
         .flag("italic", italic)
-        .text("family", family)
+        .text("family", WindowFontFamily)
         .str();
 }
 
@@ -134,8 +135,7 @@ std::string controlOf(const WindowTable& window, const Element& element)
         .text("parent", row.container)
         .raw("box", boxOf(element.box))
         .text("caption", element.caption)
-        .raw("font",
-             row.points > 0 ? fontOf(row.points, row.bold, row.italic, window.family) : "null")
+        .raw("font", row.points > 0 ? fontOf(row.points, row.bold, row.italic) : "null")
         .raw("back", colourOrNull(row.back))
         .raw("text", colourOrNull(row.text))
         .text("align", alignName(row.align))
@@ -186,7 +186,7 @@ std::string windowOf(const WindowTable& window)
         .number("width", window.clientWidth)
         .number("height", window.clientHeight)
         .text("back", colourText(window.back))
-        .raw("font", fontOf(window.points, false, false, window.family))
+        .raw("font", fontOf(window.points, false, false))
         .raw("controls", controls.str())
         .raw("menus", menusOf(window))
         .raw("tabOrder", tabs.str())
