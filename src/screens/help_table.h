@@ -23,7 +23,7 @@ inline constexpr double Points = 9;
 inline constexpr std::uint32_t Back = Blue;
 
 // Each of the first three texts opens with an ideographic space and a blank, the fourth with two
-// blanks; the blanks inside text 2 leave room for the exponent label over its "ｘ".
+// blanks; the blanks inside HowToPlayText leave room for the exponent label over its "ｘ".
 inline constexpr const char* IntroductionText =
     "　 中学校３年生の「因数分解」を楽しくマスターするゲーム感覚の学習ソフトです。";
 inline constexpr const char* HowToPlayText =
@@ -40,8 +40,8 @@ inline constexpr const char* FormatsText =
     "出題形式は，（ｘ＋ａ）（ｘ＋ｂ）と，すべて【（ｘ＋ａ）（ｘ－ａ），（ｘ＋ａ）（ｘ＋ａ）も】の場"
     "合があります。すべての場合も，同じように問題もａ，ｂの値も表示されます。      "
     "これは，どの場合も（ｘ＋ａ）（ｘ＋ｂ）と同様に考えればいいことに気づかせる意味もあります。";
-// The "ｘ" of the example in text 2, after the ideographic space, the blank, 18 characters and
-// two blanks.
+// The "ｘ" of the example in HowToPlayText, after the ideographic space, the blank, 18 characters
+// and two blanks.
 inline constexpr int HowToPlayExampleX = 22;
 
 // clang-format off

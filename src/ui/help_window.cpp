@@ -25,7 +25,7 @@ HelpWindow::HelpWindow(QWidget* mainWindow)
     setFixedSize(px(table.clientWidth), px(table.clientHeight));
     add<QLabel>(this, Introduction);
     auto* example = add<CaptionLabel>(this, HowToPlay);
-    // Over the "ｘ" of the example in text 2, wherever the face puts it.
+    // Over the "ｘ" of the example in the how-to-play text, wherever the face puts it.
     example->setExponent(add<CaptionLabel>(this, ExampleExponent));
     add<QLabel>(this, Scoring);
     add<QLabel>(this, Formats);
