@@ -1,11 +1,12 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The ranking store (storage.js) in a real browser, through the test page pages/storage.html."""
+"""The stored ranking file (storage.js) in a real browser, through the test page
+pages/storage.html."""
 import harness
 from site_case import SiteCase
 
 
-class RankingStoreTest(SiteCase):
+class StoredRankingFileTest(SiteCase):
     def open_store(self, query=""):
         self.open("test/storage.html" + query)
         return self.js("return storageTest.open();")

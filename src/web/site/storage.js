@@ -21,7 +21,7 @@ const KEY = "ranking";
 const LOCK = "qelvo-ranking";
 const SAVED_MARKER = "qelvo.rankingSaved";  // the same fact in localStorage, a second store
 
-export class RankingStore {
+export class StoredRankingFile {
   #db = null;
   #memory = new Uint8Array(0);   // the ranking when IndexedDB is unusable
   #hadRanking = false;           // a non-empty ranking was seen during this visit
@@ -29,7 +29,7 @@ export class RankingStore {
 
   /** Opens the store; never throws. `problem` is "blocked" when only memory can be used. */
   static async open(name = DATABASE) {
-    const store = new RankingStore();
+    const store = new StoredRankingFile();
     try {
       store.#db = await openDatabase(name);
       store.problem = null;

@@ -34,7 +34,7 @@ self.addEventListener("fetch", (event) => {
 
 async function cachedOrNetwork(request) {
   const cache = await caches.open(CACHE);
-  // A page opened with a query (?testclock) is still the one cached page.
+  // A page opened with a query is still the one cached page.
   const cached = await cache.match(request, {ignoreSearch: request.mode === "navigate"});
   return cached || fetch(request);
 }

@@ -3,7 +3,7 @@
 // Drives the page's ranking store for the browser tests. The merge here is a stand-in for the
 // core's (12-byte records, the best five of format 0 in records 1-5): enough to see whether two
 // saves keep both results, not the game's placement rules.
-import {RankingStore} from "../storage.js";
+import {StoredRankingFile} from "../storage.js";
 
 const RECORD = 12;
 const FILE_BYTES = 900;
@@ -45,7 +45,7 @@ function busyWait(ms) {
 let store = null;
 window.storageTest = {
   async open() {
-    store = await RankingStore.open();
+    store = await StoredRankingFile.open();
     return store.problem;
   },
   async save(name, score, holdMs = 0) {
