@@ -58,7 +58,7 @@ def main():
         server = harness.SiteServer(site).start()
         driver = harness.start_browser(work, WIDTH, HEIGHT)
         try:
-            driver.get(server.url("?testclock"))
+            driver.get(server.url(harness.TEST_PAGE))
             harness.wait_for(driver, "return document.documentElement.dataset.ready")
             harness.set_viewport(driver, WIDTH, HEIGHT)
             play_into_second_question(driver)

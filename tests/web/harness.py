@@ -25,6 +25,11 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 BROWSERS = {"chromium": (CHROMIUM, CHROMEDRIVER), "webkit": (MINIBROWSER, WEBKIT_DRIVER)}
 # Set by run.py from the command line.
 settings = {"browser": "chromium", "built_site": None}
+# The site's page on the tests' own clock: index.html with its entry module swapped for
+# pages/test_entry.js (in the site copy's test/ folder), served only by the test server.
+TEST_PAGE = "test-clock.html"
+SITE_ENTRY = '<script type="module" src="main.js"></script>'
+TEST_ENTRY = '<script type="module" src="test/test_entry.js"></script>'
 
 
 def missing_programs(browser):
@@ -59,6 +64,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                       ".js": "text/javascript", ".wasm": "application/wasm",
                       ".webmanifest": "application/manifest+json", ".woff2": "font/woff2",
                       ".rnk": "application/octet-stream"}
+
+    def do_GET(self):
+        if self.path.split("?", 1)[0] == "/" + TEST_PAGE:
+            self.send_test_page()
+        else:
+            super().do_GET()
+
+    def send_test_page(self):
+        page = (pathlib.Path(self.directory) / "index.html").read_text(encoding="utf-8")
+        if page.count(SITE_ENTRY) != 1:
+            self.send_error(500, "index.html does not load main.js as its one entry")
+            return
+        body = page.replace(SITE_ENTRY, TEST_ENTRY).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

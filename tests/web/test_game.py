@@ -56,7 +56,7 @@ class PageDriving(SiteCase):
         if not harness.has_core(self.site):
             raise unittest.SkipTest("no WebAssembly build in the site (scripts/web.sh build)")
         super().setUp()
-        self.open("?testclock")
+        self.open(harness.TEST_PAGE)
 
     # ---- driving the page ----
 

@@ -143,7 +143,7 @@ class RankingTest(PageDriving):
         first = self.driver.current_window_handle
         self.play_rightly()
         self.driver.switch_to.new_window("tab")
-        self.open("?testclock")
+        self.open(harness.TEST_PAGE)
         second = self.driver.current_window_handle
         self.play_rightly()
         # Both lists were read empty; both saves wait while this tab holds the ranking's lock,

@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The page's entry: the page on the browser's own clock.
 import { PageClock } from "./clock.js";
 import { startPage } from "./page.js";
-import { TestClock } from "./test_clock.js";
 
-const clock = new URLSearchParams(location.search).has("testclock") ? new TestClock() : new PageClock();
-startPage({ clock }).then((page) => { clock.page = page; });
+startPage({ clock: new PageClock() });
