@@ -185,19 +185,38 @@ def stop_display():
         _display = None
 
 
+# Records the size of each resize the page handles (after its own listener, added earlier,
+# has placed the windows); returns the size the page has now.
+WATCH_RESIZES = """
+    window.handledResize = null;
+    if (!window.watchingResizes) {
+      window.watchingResizes = true;
+      addEventListener('resize', () => { window.handledResize = [innerWidth, innerHeight]; });
+    }
+    return [innerWidth, innerHeight];"""
+
+
 def set_viewport(driver, width, height):
     """Sizes the window so that the page itself gets width × height CSS pixels (the browser's
-    own bars take the rest)."""
+    own bars take the rest), and waits until the page has handled the resize to that size: a
+    browser reports the new size in innerWidth before it dispatches the resize event."""
+    inner = driver.execute_script(WATCH_RESIZES)
+    if inner == [width, height]:
+        return
     driver.set_window_size(width, height)
     for _ in range(3):
         inner = driver.execute_script("return [innerWidth, innerHeight]")
         if inner == [width, height]:
-            return
+            break
         size = driver.get_window_size()
         driver.set_window_size(size["width"] + width - inner[0],
                                size["height"] + height - inner[1])
         sleep(0.2)
-    raise AssertionError(f"viewport stays {inner}, not {[width, height]}")
+    else:
+        raise AssertionError(f"viewport stays {inner}, not {[width, height]}")
+    wait_for(driver, "const [w, h] = arguments;"
+             "return window.handledResize?.[0] === w && window.handledResize?.[1] === h;",
+             20, width, height)
 
 
 def wait_for(driver, script, timeout=20, *args):
