@@ -136,8 +136,8 @@ class RankingTest(PageDriving):
         self.driver.refresh()
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
         self.open_list("やまだ～ab")
-        self.assertEqual(("やまだ～ab", "50"), (self.names()[0],
-                                               self.caption("Form3", "jikan_0").strip()))
+        self.assertEqual(("やまだ～ab", "50"),
+                         (self.names()[0], self.caption("Form3", "jikan_0").strip()))
 
     def test_two_tabs_saving_at_the_same_moment_keep_both_results(self):
         first = self.driver.current_window_handle

@@ -36,8 +36,8 @@ class StoredRankingFileTest(SiteCase):
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
         self.open_store()
         loaded = self.js("return storageTest.load();")
-        self.assertEqual((900, False, "KEPT"), (loaded["length"], loaded["lost"],
-                                                 loaded["rows"][0]["name"]))
+        self.assertEqual((900, False, "KEPT"),
+                         (loaded["length"], loaded["lost"], loaded["rows"][0]["name"]))
 
     def test_vanished_ranking_is_told_once(self):
         self.open_store()

@@ -12,7 +12,9 @@ export function makeHost({ windows, controller, clock, dialogs, beeper, ranking 
     showWindow: (id, modal) => windows.show(id, modal),
     hideWindow: (id) => windows.hide(id),
     message({ id, title, text, kind }) {
-      dialogs.show(title, text, kind === "confirm").then((ok) => controller.send("answered", id, ok));
+      dialogs
+        .show(title, text, kind === "confirm")
+        .then((ok) => controller.send("answered", id, ok));
     },
     startTimer: (periodMs) => clock.start(periodMs, () => controller.send("tick")),
     stopTimer: () => clock.stop(),

@@ -21,7 +21,8 @@ export class RankingRequests {
   // the browser refused leaves the list unread.
   async load() {
     const store = await this.#store;
-    if (store.problem === "blocked") return { bytes: new Uint8Array(0), read: true, canSave: false };
+    if (store.problem === "blocked")
+      return { bytes: new Uint8Array(0), read: true, canSave: false };
     try {
       const { bytes, lost } = await store.load();
       if (lost) await this.#notices.tellLost();

@@ -108,7 +108,9 @@ export class Windows {
     client.style.height = px(table.height);
     client.style.background = table.back;
     applyFont(client, table.font);
-    const menus = isMain ? [menuBar(table.menus, (name) => this.#send("click", table.id, name))] : [];
+    const menus = isMain
+      ? [menuBar(table.menus, (name) => this.#send("click", table.id, name))]
+      : [];
     root.append(this.#titleBar(table), ...menus, client);
     this.#desktop.append(root);
 
