@@ -15,7 +15,7 @@ Measures the site that scripts/web.sh build made (build/web/site), served from 1
     in a fresh browser profile; the ratios are taken per round, their median shown;
   - click -> repaint: a click on an answer or the start button until the second animation
     frame after it, and the part of it spent in the click's own handler;
-  - memory after 1 and after 100 games played to their time-outs on the page's test clock, the
+  - memory after 1 and after 100 games played to their time-outs on the tests' clock, the
     ranking window closed after each: the JS heap in use after a forced garbage collection
     (CDP Runtime.getHeapUsage), the WebAssembly module's memory, and the page's DOM nodes and
     event listeners (CDP Memory.getDOMCounters).
@@ -117,7 +117,7 @@ def first_visit_bytes(work, server):
 def click_times(work, server, clicks=40):
     driver = open_browser(work)
     try:
-        driver.get(server.url("?testclock"))
+        driver.get(server.url(harness.TEST_PAGE))
         harness.wait_for(driver, "return window.benchTimes && benchTimes.painted")
         starts, answers = [], []
         for _ in range(clicks):
@@ -157,7 +157,7 @@ def memory_after_games(work, server):
     driver = open_browser(work)
     try:
         driver.set_script_timeout(600)
-        driver.get(server.url("?testclock"))
+        driver.get(server.url(harness.TEST_PAGE))
         harness.wait_for(driver, "return window.benchTimes && benchTimes.painted")
         rows, played = [], 0
         for games in HEAP_GAMES:

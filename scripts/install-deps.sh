@@ -4,7 +4,9 @@
 # Installs every Debian package the project needs to build, run, test, package and benchmark,
 # skipping what is already installed. Uses sudo only when not running as root.
 #   scripts/install-deps.sh        the desktop program
-#   scripts/install-deps.sh web    the same, the browser edition's build and the browsers it is tested in
+#   scripts/install-deps.sh web    the same, the browser edition's build and the browsers it is
+#                                  tested in, and the pinned JavaScript linter and formatter
+#                                  (npm ci into node_modules)
 set -euo pipefail
 
 packages=(
@@ -39,6 +41,10 @@ if [ "${1:-}" = web ]; then
     # the page's tests in the engines of ChromeOS and iPadOS, driven by Selenium
     chromium chromium-driver webkit2gtk-driver python3-selenium xvfb
   )
+  # npm, for the JavaScript linter and formatter, unless the installed node brings its own
+  if ! command -v npm >/dev/null; then
+    packages+=(npm)
+  fi
 fi
 
 missing=()
@@ -48,18 +54,25 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
 fi
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
-fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# ESLint and Prettier at the versions package-lock.json pins, into node_modules; again only
+# when the lock file has changed since the last install.
+if [ "${1:-}" = web ]; then
+  cd "$(dirname "$0")/.."
+  if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
+    npm ci --no-audit --no-fund
+    cp package-lock.json node_modules/.installed-lock.json
+  fi
 fi

@@ -8,7 +8,6 @@ main.png: the first answer right, the second question counted down to 7 with one
 
 Run after scripts/web.sh build; it serves build/web/site on 127.0.0.1 while it works."""
 import pathlib
-import re
 import sys
 import tempfile
 
@@ -58,7 +57,7 @@ def main():
         server = harness.SiteServer(site).start()
         driver = harness.start_browser(work, WIDTH, HEIGHT)
         try:
-            driver.get(server.url("?testclock"))
+            driver.get(server.url(harness.TEST_PAGE))
             harness.wait_for(driver, "return document.documentElement.dataset.ready")
             harness.set_viewport(driver, WIDTH, HEIGHT)
             play_into_second_question(driver)

@@ -4,7 +4,7 @@
 #pragma once
 
 // The CP932 table of the browser build, generated at build time from the build machine's iconv
-// (src/web/cp932/make_cp932_table.cpp), so that the browser stores a name in the same bytes as
+// (src/ranking/cp932/make_cp932_table.cpp), so that the browser stores a name in the same bytes as
 // the desktop. A code is one byte (below 0x100) or a lead byte and a trail byte (lead << 8 |
 // trail); every CP932 character is in the Basic Multilingual Plane.
 

@@ -1,8 +1,18 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE=<page folder> -DDESTINATION=<site folder> -P copy_site.cmake
-# Copies the page's files into the site folder, where the build puts the module.
+# Copies the page's files into the site folder, where the build puts the module. A file the page
+# no longer has leaves the site too, so that no earlier script is served or cached beside the
+# new ones; the module and what scripts/web-site.py makes stay.
+cmake_minimum_required(VERSION 3.25)
+set(MADE_BY_THE_BUILD qelvo.js qelvo.wasm fonts icons)
 file(MAKE_DIRECTORY ${DESTINATION})
+file(GLOB present RELATIVE ${DESTINATION} ${DESTINATION}/*)
+foreach(name IN LISTS present)
+  if(NOT name IN_LIST MADE_BY_THE_BUILD AND NOT EXISTS ${SOURCE}/${name})
+    file(REMOVE_RECURSE ${DESTINATION}/${name})
+  endif()
+endforeach()
 if(IS_DIRECTORY ${SOURCE})
   file(COPY ${SOURCE}/ DESTINATION ${DESTINATION})
 endif()

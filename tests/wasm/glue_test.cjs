@@ -4,11 +4,11 @@
 // The module's ranking functions as the page calls them, through the real bindings, under node.
 //   node glue_test.cjs <qelvo_web_node.cjs> <ranking fixtures folder>
 
-'use strict';
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
 
 const [modulePath, fixtures] = process.argv.slice(2);
 const modulePromise = require(path.resolve(modulePath))();
@@ -17,14 +17,15 @@ const RECORD = 12;
 const FILE_SIZE = 75 * RECORD;
 const BLANK_RECORD = [0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0, 0];
 
-function record(file, n) {  // n counts from 1, as the records of the file do
+function record(file, n) {
+  // n counts from 1, as the records of the file do
   return Array.from(file.subarray((n - 1) * RECORD, n * RECORD));
 }
 
 function recordOf(nameBytes, score) {
   const bytes = [...nameBytes, ...Array(10 - nameBytes.length).fill(0x20)];
-  const bits = score & 0xFFFF;
-  return [...bytes, bits & 0xFF, bits >> 8];
+  const bits = score & 0xffff;
+  return [...bytes, bits & 0xff, bits >> 8];
 }
 
 // A file whose slots hold these scores (slot 0 first), with names A, B, C, ... .
@@ -40,72 +41,81 @@ function fileWithScores(scores) {
 
 function scoresOf(file, first, count) {
   const view = new DataView(file.buffer, file.byteOffset, file.byteLength);
-  return Array.from({length: count}, (_, i) => view.getInt16((first + i) * RECORD + 10, true));
+  return Array.from({ length: count }, (_, i) => view.getInt16((first + i) * RECORD + 10, true));
 }
 
-test('a first result makes the whole 75-record file', async () => {
+test("a first result makes the whole 75-record file", async () => {
   const m = await modulePromise;
-  const file = m.mergeResult(new Uint8Array(0), 0, 30, 'さくら');
+  const file = m.mergeResult(new Uint8Array(0), 0, 30, "さくら");
   assert.ok(file instanceof Uint8Array);
   assert.equal(file.length, FILE_SIZE);
-  assert.deepEqual(record(file, 1), recordOf([0x82, 0xB3, 0x82, 0xAD, 0x82, 0xE7], 30));
+  assert.deepEqual(record(file, 1), recordOf([0x82, 0xb3, 0x82, 0xad, 0x82, 0xe7], 30));
   for (let n = 2; n <= 75; ++n) {
     assert.deepEqual(record(file, n), BLANK_RECORD, `record ${n}`);
   }
 });
 
-test('a score goes above an equal one and pushes the fifth out', async () => {
+test("a score goes above an equal one and pushes the fifth out", async () => {
   const m = await modulePromise;
   const cases = [
     // format, scores of the file, score, slots of that format after the merge, slot of the name
-    {format: 0, scores: [40, 30, 30, 20, 10], score: 30, after: [40, 30, 30, 30, 20], at: 1},
-    {format: 0, scores: [50, 40, 30, 20, 10], score: 10, after: [50, 40, 30, 20, 10], at: 4},
-    {format: 0, scores: [50, 40, 30, 20, 10], score: 50, after: [50, 50, 40, 30, 20], at: 0},
-    {format: 1, scores: [9, 9, 9, 9, 9, 20, 10], score: 15, after: [20, 15, 10, 0, 0], at: 6},
+    { format: 0, scores: [40, 30, 30, 20, 10], score: 30, after: [40, 30, 30, 30, 20], at: 1 },
+    { format: 0, scores: [50, 40, 30, 20, 10], score: 10, after: [50, 40, 30, 20, 10], at: 4 },
+    { format: 0, scores: [50, 40, 30, 20, 10], score: 50, after: [50, 50, 40, 30, 20], at: 0 },
+    { format: 1, scores: [9, 9, 9, 9, 9, 20, 10], score: 15, after: [20, 15, 10, 0, 0], at: 6 },
   ];
   for (const c of cases) {
-    const file = m.mergeResult(fileWithScores(c.scores), c.format, c.score, 'NEW');
+    const file = m.mergeResult(fileWithScores(c.scores), c.format, c.score, "NEW");
     assert.deepEqual(scoresOf(file, 5 * c.format, 5), c.after, JSON.stringify(c));
-    assert.deepEqual(record(file, c.at + 1), recordOf([0x4E, 0x45, 0x57], c.score));
+    assert.deepEqual(record(file, c.at + 1), recordOf([0x4e, 0x45, 0x57], c.score));
   }
 });
 
-test('what places nothing leaves the list as it was', async () => {
+test("what places nothing leaves the list as it was", async () => {
   const m = await modulePromise;
   const full = fileWithScores([50, 40, 30, 20, 10]);
-  for (const [format, score] of [[0, 9], [0, 0], [0, -3], [-1, 30], [15, 30], [40000, 30],
-                                 [0, 70000]]) {
-    const file = m.mergeResult(full, format, score, 'NEW');
+  for (const [format, score] of [
+    [0, 9],
+    [0, 0],
+    [0, -3],
+    [-1, 30],
+    [15, 30],
+    [40000, 30],
+    [0, 70000],
+  ]) {
+    const file = m.mergeResult(full, format, score, "NEW");
     assert.deepEqual(Array.from(file), Array.from(full), `format ${format}, score ${score}`);
   }
 });
 
-test('the save keeps the desktop rules for the rest of the file', async () => {
+test("the save keeps the desktop rules for the rest of the file", async () => {
   const m = await modulePromise;
   // Bytes past record 75 are kept; records 12..75 are written blank, as the desktop only loads
   // records 1..11.
-  const long = new Uint8Array(fs.readFileSync(path.join(fixtures, 'long.rnk')));
-  const saved = m.mergeResult(long, 1, 20, 'X');
+  const long = new Uint8Array(fs.readFileSync(path.join(fixtures, "long.rnk")));
+  const saved = m.mergeResult(long, 1, 20, "X");
   assert.equal(saved.length, long.length);
   assert.deepEqual(Array.from(saved.subarray(FILE_SIZE)), Array.from(long.subarray(FILE_SIZE)));
   assert.deepEqual(record(saved, 11), record(long, 11));
   assert.deepEqual(record(saved, 12), BLANK_RECORD);
   assert.deepEqual(scoresOf(saved, 5, 5), [20, 6, 7, 8, 9]);
   // A record cut short by the end of the bytes reads as blank; invalid bytes become "?".
-  const bad = new Uint8Array(fs.readFileSync(path.join(fixtures, 'bad.rnk')));
-  const repaired = m.mergeResult(bad, 0, 1, 'Y');
-  assert.deepEqual(record(repaired, 1), recordOf([0x3F, 0x20, 0x41, 0x3F, 0x3F, 0x3F, 0x42, 0x42,
-                                                 0x42, 0x3F], 5));
+  const bad = new Uint8Array(fs.readFileSync(path.join(fixtures, "bad.rnk")));
+  const repaired = m.mergeResult(bad, 0, 1, "Y");
+  assert.deepEqual(
+    record(repaired, 1),
+    recordOf([0x3f, 0x20, 0x41, 0x3f, 0x3f, 0x3f, 0x42, 0x42, 0x42, 0x3f], 5),
+  );
   assert.deepEqual(record(repaired, 2), recordOf([0x59], 1));
 });
 
-test('names are stored in CP932, ten bytes at most, as the desktop stores them', async () => {
+test("names are stored in CP932, ten bytes at most, as the desktop stores them", async () => {
   const m = await modulePromise;
   const cases = [
-    ['〜abcdefghijk', [0x81, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68]],
-    ['ｻｸﾗ😀', [0xBB, 0xB8, 0xD7, 0x3F]],
-    ['abcdefghi漢', [0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69]],
-    ['①ⅰ', [0x87, 0x40, 0xFA, 0x40]],
+    ["〜abcdefghijk", [0x81, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68]],
+    ["ｻｸﾗ😀", [0xbb, 0xb8, 0xd7, 0x3f]],
+    ["abcdefghi漢", [0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69]],
+    ["①ⅰ", [0x87, 0x40, 0xfa, 0x40]],
   ];
   for (const [name, bytes] of cases) {
     const file = m.mergeResult(new Uint8Array(0), 0, 10, name);
@@ -113,30 +123,36 @@ test('names are stored in CP932, ten bytes at most, as the desktop stores them',
   }
 });
 
-test('readRanking shows what the desktop reads and tells a ranking file', async () => {
+test("readRanking shows what the desktop reads and tells a ranking file", async () => {
   const m = await modulePromise;
-  const saved = m.mergeResult(new Uint8Array(0), 1, 40, '山田');
+  const saved = m.mergeResult(new Uint8Array(0), 1, 40, "山田");
   const read = m.readRanking(saved);
   assert.equal(read.valid, true);
   assert.equal(read.entries.length, 11);
-  assert.deepEqual(read.entries[5], {name: '山田      ', score: 40});
-  assert.deepEqual(read.entries[0], {name: '          ', score: 0});
+  assert.deepEqual(read.entries[5], { name: "山田      ", score: 40 });
+  assert.deepEqual(read.entries[0], { name: "          ", score: 0 });
 
-  const names = m.readRanking(new Uint8Array(fs.readFileSync(path.join(fixtures, 'names.rnk'))));
-  assert.equal(names.valid, false);  // 11 records, negative and extreme scores
-  assert.deepEqual(names.entries.slice(0, 4).map(e => e.name),
-                   ['さくら    ', 'ｻｸﾗ       ', 'TARO      ', '山田太郎  ']);
+  const names = m.readRanking(new Uint8Array(fs.readFileSync(path.join(fixtures, "names.rnk"))));
+  assert.equal(names.valid, false); // 11 records, negative and extreme scores
+  assert.deepEqual(
+    names.entries.slice(0, 4).map((e) => e.name),
+    ["さくら    ", "ｻｸﾗ       ", "TARO      ", "山田太郎  "],
+  );
   assert.equal(names.entries[6].score, -5);
 
   const tooHigh = new Uint8Array(saved);
   tooHigh.set([51, 0], 20 * RECORD + 10);
   const negative = new Uint8Array(saved);
-  negative.set([0xFF, 0xFF], 3 * RECORD + 10);
-  const noise = Uint8Array.from({length: FILE_SIZE}, (_, i) => (i * 7919 + 13) & 0xFF);
-  for (const [what, bytes] of [['empty', new Uint8Array(0)], ['one byte short', saved.subarray(1)],
-                               ['one byte more', new Uint8Array([...saved, 0])],
-                               ['a score no game gives', tooHigh], ['a negative score', negative],
-                               ['noise', noise]]) {
+  negative.set([0xff, 0xff], 3 * RECORD + 10);
+  const noise = Uint8Array.from({ length: FILE_SIZE }, (_, i) => (i * 7919 + 13) & 0xff);
+  for (const [what, bytes] of [
+    ["empty", new Uint8Array(0)],
+    ["one byte short", saved.subarray(1)],
+    ["one byte more", new Uint8Array([...saved, 0])],
+    ["a score no game gives", tooHigh],
+    ["a negative score", negative],
+    ["noise", noise],
+  ]) {
     const result = m.readRanking(bytes);
     assert.equal(result.valid, false, what);
     assert.equal(result.entries.length, 11, what);
@@ -149,125 +165,182 @@ test('readRanking shows what the desktop reads and tells a ranking file', async 
 // ranking requests for rankingAnswered().
 function recordingHost() {
   const calls = [];
-  const host = {calls};
-  for (const name of ['showWindow', 'hideWindow', 'startTimer', 'stopTimer', 'beep', 'message',
-    'loadRanking', 'saveRanking', 'clearRanking']) {
+  const host = { calls };
+  for (const name of [
+    "showWindow",
+    "hideWindow",
+    "startTimer",
+    "stopTimer",
+    "beep",
+    "message",
+    "loadRanking",
+    "saveRanking",
+    "clearRanking",
+  ]) {
     host[name] = (...args) => calls.push([name, ...args]);
   }
   // The last request of that name: [id, detail].
-  host.request = (name) => calls.filter(([called]) => called === name).at(-1).slice(1);
-  host.windows = () => calls.filter(([name]) => name.endsWith('Window'));
+  host.request = (name) =>
+    calls
+      .filter(([called]) => called === name)
+      .at(-1)
+      .slice(1);
+  host.windows = () => calls.filter(([name]) => name.endsWith("Window"));
   return host;
 }
 
 const named = (list, name) => list.find((item) => item.name === name);
 
-test('windows() gives every element with its box, look and exponent, in the page\'s shape', async () => {
+test("windows() gives every element with its box, look and exponent, in the page's shape", async () => {
   const m = await modulePromise;
   const [main, help, ranking] = m.windows();
-  assert.deepEqual([main.id, help.id, ranking.id], ['Form1', 'Form2', 'Form3']);
-  assert.deepEqual([main.width, main.height, main.back], [8955, 7155, '#008000']);
-  assert.deepEqual(main.font, {points: 13.5, bold: false, italic: false, family: 'ＭＳ Ｐゴシック'});
+  assert.deepEqual([main.id, help.id, ranking.id], ["Form1", "Form2", "Form3"]);
+  assert.deepEqual([main.width, main.height, main.back], [8955, 7155, "#008000"]);
+  assert.deepEqual(main.font, {
+    points: 13.5,
+    bold: false,
+    italic: false,
+    family: "ＭＳ Ｐゴシック",
+  });
   // Answer 13: second block, first row, second column, inside the frame.
-  assert.deepEqual(named(main.controls, 'kotae_13'), {
-    name: 'kotae_13', kind: 'button', parent: 'Frame1_0',
-    box: {left: 4440, top: 600, width: 1095, height: 375}, caption: '',
-    font: {points: 13.5, bold: false, italic: false, family: 'ＭＳ Ｐゴシック'}, back: null,
-    text: null, align: 'left', wrap: false, raised: false, exponent: '', accessibleName: '',
-    description: ''});
-  assert.equal(named(main.controls, 'helpyo').font, null);
-  assert.deepEqual(named(main.controls, 'sikiyo_3').box, {left: 480, top: 1200, width: 6495,
-                                                           height: 375});
-  const exponents = (window) => window.controls.filter((c) => c.exponent)
-    .map((c) => [c.name, c.exponent]);
+  assert.deepEqual(named(main.controls, "kotae_13"), {
+    name: "kotae_13",
+    kind: "button",
+    parent: "Frame1_0",
+    box: { left: 4440, top: 600, width: 1095, height: 375 },
+    caption: "",
+    font: { points: 13.5, bold: false, italic: false, family: "ＭＳ Ｐゴシック" },
+    back: null,
+    text: null,
+    align: "left",
+    wrap: false,
+    raised: false,
+    exponent: "",
+    accessibleName: "",
+    description: "",
+  });
+  assert.equal(named(main.controls, "helpyo").font, null);
+  assert.deepEqual(named(main.controls, "sikiyo_3").box, {
+    left: 480,
+    top: 1200,
+    width: 6495,
+    height: 375,
+  });
+  const exponents = (window) =>
+    window.controls.filter((c) => c.exponent).map((c) => [c.name, c.exponent]);
   assert.deepEqual(exponents(main), [
-    ['sikiyo_0', 'nijyo2_0'], ['sikiyo_1', 'nijyo2_1'], ['sikiyo_2', 'nijyo2_2'],
-    ['sikiyo_3', 'nijyo2_3'], ['sikiyo_4', 'nijyo2_4'], ['Label1', 'Label2'],
-    ['mondai', 'nijyo']]);
-  assert.deepEqual(exponents(help), [['Label3', 'Label7']]);
-  assert.equal(named(main.controls, 'nijyo').raised, true);
-  assert.deepEqual(named(main.controls, 'bango_4').text, '#FFFFFF');
-  assert.deepEqual(main.menus.map((menu) => menu.name), ['m1', 'm4', 'm5']);
-  assert.deepEqual(named(main.menus, 'm4').items[1],
-                   {name: 'en_1', caption: 'すべて', separator: false, checkable: true,
-                    shortcut: ''});
-  assert.deepEqual(named(main.menus, 'm1').items.map((item) => item.shortcut),
-                   ['Ctrl+N', '', 'Ctrl+L', '', 'Ctrl+Q']);
-  assert.deepEqual(main.tabOrder.slice(0, 2), ['Command1', 'kotae_0']);
-  assert.deepEqual(ranking.tabOrder, ['Text1', 'Command1', 'Command2']);
+    ["sikiyo_0", "nijyo2_0"],
+    ["sikiyo_1", "nijyo2_1"],
+    ["sikiyo_2", "nijyo2_2"],
+    ["sikiyo_3", "nijyo2_3"],
+    ["sikiyo_4", "nijyo2_4"],
+    ["Label1", "Label2"],
+    ["mondai", "nijyo"],
+  ]);
+  assert.deepEqual(exponents(help), [["Label3", "Label7"]]);
+  assert.equal(named(main.controls, "nijyo").raised, true);
+  assert.deepEqual(named(main.controls, "bango_4").text, "#FFFFFF");
+  assert.deepEqual(
+    main.menus.map((menu) => menu.name),
+    ["m1", "m4", "m5"],
+  );
+  assert.deepEqual(named(main.menus, "m4").items[1], {
+    name: "en_1",
+    caption: "すべて",
+    separator: false,
+    checkable: true,
+    shortcut: "",
+  });
+  assert.deepEqual(
+    named(main.menus, "m1").items.map((item) => item.shortcut),
+    ["Ctrl+N", "", "Ctrl+L", "", "Ctrl+Q"],
+  );
+  assert.deepEqual(main.tabOrder.slice(0, 2), ["Command1", "kotae_0"]);
+  assert.deepEqual(ranking.tabOrder, ["Text1", "Command1", "Command2"]);
 });
 
-test('a game runs on the host\'s timer, and a message box holds the format change', async () => {
+test("a game runs on the host's timer, and a message box holds the format change", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
-  assert.deepEqual(host.calls.filter(([name]) => name === 'showWindow'),
-                   [['showWindow', 'Form1', false]]);
-  m.click('Form1', 'Command1');
-  assert.deepEqual(host.calls.at(-1), ['startTimer', 2000]);
-  const shown = (id) => m.state(id).elements.filter((e) => e.shown).map((e) => e.name);
-  assert.ok(shown('Form1').includes('kotae_0'));
-  assert.equal(named(m.state('Form1').elements, 'mondai').exponentAfter, 2);
-  assert.equal(named(m.state('Form1').elements, 'tokuten').caption, '10');
+  assert.deepEqual(
+    host.calls.filter(([name]) => name === "showWindow"),
+    [["showWindow", "Form1", false]],
+  );
+  m.click("Form1", "Command1");
+  assert.deepEqual(host.calls.at(-1), ["startTimer", 2000]);
+  const shown = (id) =>
+    m
+      .state(id)
+      .elements.filter((e) => e.shown)
+      .map((e) => e.name);
+  assert.ok(shown("Form1").includes("kotae_0"));
+  assert.equal(named(m.state("Form1").elements, "mondai").exponentAfter, 2);
+  assert.equal(named(m.state("Form1").elements, "tokuten").caption, "10");
   // The page hands arrows on by their DOM key names; only an answer button takes them.
-  const first = m.state('Form1');
-  assert.ok(m.arrowKey('ArrowRight', first.focus));
-  const moved = m.state('Form1');
+  const first = m.state("Form1");
+  assert.ok(m.arrowKey("ArrowRight", first.focus));
+  const moved = m.state("Form1");
   assert.notEqual(moved.focus, first.focus);
   assert.equal(moved.focusMoves, first.focusMoves + 1);
-  assert.equal(m.arrowKey('Enter', moved.focus), false);
-  assert.equal(m.arrowKey('ArrowLeft', 'tokutenyo'), false);
+  assert.equal(m.arrowKey("Enter", moved.focus), false);
+  assert.equal(m.arrowKey("ArrowLeft", "tokutenyo"), false);
   m.tick();
-  assert.equal(named(m.state('Form1').elements, 'tokuten').caption, ' 9');
+  assert.equal(named(m.state("Form1").elements, "tokuten").caption, " 9");
 
   host.calls.length = 0;
-  m.click('Form1', 'Command3');
-  assert.deepEqual(host.calls[0], ['stopTimer']);
-  const [, box] = host.calls.find(([name]) => name === 'message');
-  assert.deepEqual([box.title, box.kind], ['式の形の変更', 'inform']);
-  assert.equal(box.text, '式を すべて の形で出題します。\rＯＫボタン でスタートです。');
-  assert.equal(named(m.state('Form1').elements, 'en_1').checked, true);
+  m.click("Form1", "Command3");
+  assert.deepEqual(host.calls[0], ["stopTimer"]);
+  const [, box] = host.calls.find(([name]) => name === "message");
+  assert.deepEqual([box.title, box.kind], ["式の形の変更", "inform"]);
+  assert.equal(box.text, "式を すべて の形で出題します。\rＯＫボタン でスタートです。");
+  assert.equal(named(m.state("Form1").elements, "en_1").checked, true);
   host.calls.length = 0;
   m.answered(box.id, true);
-  m.answered(box.id, true);  // a box is answered once
-  assert.deepEqual(host.calls, [['startTimer', 2000]]);
-  assert.equal(named(m.state('Form1').elements, 'monbang').caption, '第 1問');
+  m.answered(box.id, true); // a box is answered once
+  assert.deepEqual(host.calls, [["startTimer", 2000]]);
+  assert.equal(named(m.state("Form1").elements, "monbang").caption, "第 1問");
 });
 
-test('help, list and quit open and close the windows through the host', async () => {
+test("help, list and quit open and close the windows through the host", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
   host.calls.length = 0;
-  m.click('Form1', 'helpyo');
-  m.click('Form2', 'Command1');
-  m.click('Form1', 'tokutenyo');
-  assert.equal(named(m.state('Form3').elements, 'jikan9').caption, ' 0');
-  assert.equal(m.state('Form3').focus, 'Command1');
-  m.closed('Form3');
-  assert.deepEqual(m.state('Form3').elements, []);
-  m.click('Form1', 'm1d');
+  m.click("Form1", "helpyo");
+  m.click("Form2", "Command1");
+  m.click("Form1", "tokutenyo");
+  assert.equal(named(m.state("Form3").elements, "jikan9").caption, " 0");
+  assert.equal(m.state("Form3").focus, "Command1");
+  m.closed("Form3");
+  assert.deepEqual(m.state("Form3").elements, []);
+  m.click("Form1", "m1d");
   assert.deepEqual(host.windows(), [
-    ['showWindow', 'Form2', false], ['showWindow', 'Form1', false], ['hideWindow', 'Form2'],
-    ['showWindow', 'Form3', false], ['hideWindow', 'Form3'], ['hideWindow', 'Form2'],
-    ['hideWindow', 'Form1']]);
+    ["showWindow", "Form2", false],
+    ["showWindow", "Form1", false],
+    ["hideWindow", "Form2"],
+    ["showWindow", "Form3", false],
+    ["hideWindow", "Form3"],
+    ["hideWindow", "Form2"],
+    ["hideWindow", "Form1"],
+  ]);
 });
 
-test('the name box keeps what the file can store and rings for a character left out', async () => {
+test("the name box keeps what the file can store and rings for a character left out", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
   host.calls.length = 0;
-  const typed = (text, caret = text.length) => m.textChanged('Form3', 'Text1', text, caret);
-  assert.deepEqual(typed('ab〜cd'), {text: 'ab～cd', caret: 5});
+  const typed = (text, caret = text.length) => m.textChanged("Form3", "Text1", text, caret);
+  assert.deepEqual(typed("ab〜cd"), { text: "ab～cd", caret: 5 });
   assert.deepEqual(host.calls, []);
-  assert.deepEqual(typed('a😀b\u0001'), {text: 'ab', caret: 2});
-  assert.deepEqual(host.calls, [['beep']]);
-  assert.deepEqual(typed('山田太郎花子'), {text: '山田太郎花', caret: 5});
+  assert.deepEqual(typed("a😀b\u0001"), { text: "ab", caret: 2 });
+  assert.deepEqual(host.calls, [["beep"]]);
+  assert.deepEqual(typed("山田太郎花子"), { text: "山田太郎花", caret: 5 });
   // What was just typed gives way, where the caret is: in the middle, and after a character
   // of two UTF-16 units.
-  assert.deepEqual(typed('山田太XYZ郎', 6), {text: '山田太XY郎', caret: 5});
-  assert.deepEqual(typed('😀ab〜', 2), {text: 'ab～', caret: 0});
+  assert.deepEqual(typed("山田太XYZ郎", 6), { text: "山田太XY郎", caret: 5 });
+  assert.deepEqual(typed("😀ab〜", 2), { text: "ab～", caret: 0 });
 });
 
 // ---- the ranking window on the page's store ----
@@ -276,113 +349,125 @@ const PROBLEM = /ｘ(?:([+-])(\d*)ｘ)?([+-])(\d+)$/;
 
 // Plays one game answering every question at once: a score of 50.
 function playRightly(m) {
-  m.click('Form1', 'Command1');
+  m.click("Form1", "Command1");
   for (let question = 0; question < 5; ++question) {
-    const elements = m.state('Form1').elements;
-    const [, signP, digitsP, signQ, digitsQ] =
-      PROBLEM.exec(named(elements, 'mondai').caption.replace(/ /g, ''));
-    const p = signP === undefined ? 0 : Number(digitsP || '1') * (signP === '+' ? 1 : -1);
-    const q = Number(digitsQ) * (signQ === '+' ? 1 : -1);
+    const elements = m.state("Form1").elements;
+    const [, signP, digitsP, signQ, digitsQ] = PROBLEM.exec(
+      named(elements, "mondai").caption.replace(/ /g, ""),
+    );
+    const p = signP === undefined ? 0 : Number(digitsP || "1") * (signP === "+" ? 1 : -1);
+    const q = Number(digitsQ) * (signQ === "+" ? 1 : -1);
     let a = -Math.abs(q);
     while (a * (p - a) !== q) ++a;
-    const buttons = elements.filter((e) => e.name.startsWith('kotae_') && e.shown);
+    const buttons = elements.filter((e) => e.name.startsWith("kotae_") && e.shown);
     const first = buttons.find((e) => Number(e.caption) === a);
     const second = buttons.find((e) => Number(e.caption) === p - a && e !== first);
-    m.click('Form1', first.name);
-    m.click('Form1', second.name);
+    m.click("Form1", first.name);
+    m.click("Form1", second.name);
   }
 }
 
 const caption = (m, window, name) => named(m.state(window).elements, name).caption;
 
-test('a result is placed into the stored list, named, and saved with the name typed', async () => {
+test("a result is placed into the stored list, named, and saved with the name typed", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
   playRightly(m);
-  const [loadId] = host.request('loadRanking');
-  assert.equal(caption(m, 'Form3', 'Label6'), '', 'nothing is prompted while the list loads');
-  const stored = m.mergeResult(m.mergeResult(new Uint8Array(0), 0, 50, 'まえ'), 0, 30, 'つぎ');
+  const [loadId] = host.request("loadRanking");
+  assert.equal(caption(m, "Form3", "Label6"), "", "nothing is prompted while the list loads");
+  const stored = m.mergeResult(m.mergeResult(new Uint8Array(0), 0, 50, "まえ"), 0, 30, "つぎ");
   // Above the equal score, as the desktop places it; stored names keep their blanks.
-  m.rankingAnswered(loadId, {bytes: stored, read: true, canSave: true});
-  m.rankingAnswered(loadId, {bytes: new Uint8Array(0), read: true, canSave: true});  // once
-  assert.deepEqual([0, 1, 2].map((i) => caption(m, 'Form3', `namae_${i}`)),
-                   ['ここです！', 'まえ      ', 'つぎ      ']);
-  assert.equal(caption(m, 'Form3', 'Label6'), ' 1番です。名前を入力して下さい。');
-  m.composing('Form3', 'Text1', 'やまだ');
-  assert.equal(caption(m, 'Form3', 'namae_0'), 'やまだ');
-  m.textChanged('Form3', 'Text1', '山田', 2);
-  m.enter('Form3', 'Text1');
-  const [saveId, request] = host.request('saveRanking');
-  assert.deepEqual(request, {format: 0, score: 50, name: '山田'});
-  assert.equal(caption(m, 'Form3', 'Label6'), '保存しています…');
-  assert.equal(named(m.state('Form3').elements, 'Text1').enabled, false);
-  m.click('Form3', 'Command1');  // leaving again while the save runs does nothing
-  assert.equal(host.calls.filter(([name]) => name === 'saveRanking').length, 1);
-  m.rankingAnswered(saveId, {ok: true});
-  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
-  assert.ok(!host.calls.some(([name, box]) => name === 'message' && box.title === '成績一覧'));
+  m.rankingAnswered(loadId, { bytes: stored, read: true, canSave: true });
+  m.rankingAnswered(loadId, { bytes: new Uint8Array(0), read: true, canSave: true }); // once
+  assert.deepEqual(
+    [0, 1, 2].map((i) => caption(m, "Form3", `namae_${i}`)),
+    ["ここです！", "まえ      ", "つぎ      "],
+  );
+  assert.equal(caption(m, "Form3", "Label6"), " 1番です。名前を入力して下さい。");
+  m.composing("Form3", "Text1", "やまだ");
+  assert.equal(caption(m, "Form3", "namae_0"), "やまだ");
+  m.textChanged("Form3", "Text1", "山田", 2);
+  m.enter("Form3", "Text1");
+  const [saveId, request] = host.request("saveRanking");
+  assert.deepEqual(request, { format: 0, score: 50, name: "山田" });
+  assert.equal(caption(m, "Form3", "Label6"), "保存しています…");
+  assert.equal(named(m.state("Form3").elements, "Text1").enabled, false);
+  m.click("Form3", "Command1"); // leaving again while the save runs does nothing
+  assert.equal(host.calls.filter(([name]) => name === "saveRanking").length, 1);
+  m.rankingAnswered(saveId, { ok: true });
+  assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
+  assert.ok(!host.calls.some(([name, box]) => name === "message" && box.title === "成績一覧"));
 });
 
-test('a failed save is told, an unreadable list says so, and storage unusable asks no name',
-     async () => {
+test("a failed save is told, an unreadable list says so, and storage unusable asks no name", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
   playRightly(m);
-  m.rankingAnswered(host.request('loadRanking')[0], {bytes: new Uint8Array(0), read: true,
-                                                      canSave: true});
-  m.click('Form3', 'Command1');
-  m.rankingAnswered(host.request('saveRanking')[0], {ok: false});
+  m.rankingAnswered(host.request("loadRanking")[0], {
+    bytes: new Uint8Array(0),
+    read: true,
+    canSave: true,
+  });
+  m.click("Form3", "Command1");
+  m.rankingAnswered(host.request("saveRanking")[0], { ok: false });
   const [, box] = host.calls.at(-1);
-  assert.deepEqual([box.title, box.text],
-                   ['成績一覧', '成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。']);
+  assert.deepEqual(
+    [box.title, box.text],
+    ["成績一覧", "成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。"],
+  );
   m.answered(box.id, true);
-  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
+  assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
 
   const cases = [
-    [{bytes: new Uint8Array(0), read: false, canSave: true}, '成績一覧を読み込めませんでした。'],
-    [{bytes: new Uint8Array(0), read: true, canSave: false}, 'この記録は保存できません。'],
-    [undefined, 'この記録は保存できません。'],
+    [{ bytes: new Uint8Array(0), read: false, canSave: true }, "成績一覧を読み込めませんでした。"],
+    [{ bytes: new Uint8Array(0), read: true, canSave: false }, "この記録は保存できません。"],
+    [undefined, "この記録は保存できません。"],
   ];
   for (const [answer, prompt] of cases) {
-    m.click('Form1', 'tokutenyo');
-    m.rankingAnswered(host.request('loadRanking')[0], answer);
-    m.closed('Form3');
+    m.click("Form1", "tokutenyo");
+    m.rankingAnswered(host.request("loadRanking")[0], answer);
+    m.closed("Form3");
     playRightly(m);
-    m.rankingAnswered(host.request('loadRanking')[0], answer);
-    assert.equal(caption(m, 'Form3', 'Label6'), prompt, JSON.stringify(answer));
-    assert.equal(named(m.state('Form3').elements, 'Text1').shown, answer?.canSave === true);
-    m.closed('Form3');
+    m.rankingAnswered(host.request("loadRanking")[0], answer);
+    assert.equal(caption(m, "Form3", "Label6"), prompt, JSON.stringify(answer));
+    assert.equal(named(m.state("Form3").elements, "Text1").shown, answer?.canSave === true);
+    m.closed("Form3");
   }
 });
 
-test('clearing asks, blanks records 1 to 11 and keeps the rest; a late answer acts on nothing',
-     async () => {
+test("clearing asks, blanks records 1 to 11 and keeps the rest; a late answer acts on nothing", async () => {
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
-  m.click('Form1', 'tokutenyo');
-  const [lateId] = host.request('loadRanking');
-  m.closed('Form3');  // a list only viewed closes at once, before its list came
-  m.click('Form1', 'tokutenyo');
-  m.rankingAnswered(lateId, {bytes: fileWithScores([40]), read: true, canSave: true});
-  assert.equal(caption(m, 'Form3', 'namae_0'), '');
-  m.rankingAnswered(host.request('loadRanking')[0], {bytes: fileWithScores([30]), read: true,
-                                                       canSave: true});
-  assert.equal(caption(m, 'Form3', 'namae_0'), 'A         ');
-  m.click('Form3', 'Command2');
+  m.click("Form1", "tokutenyo");
+  const [lateId] = host.request("loadRanking");
+  m.closed("Form3"); // a list only viewed closes at once, before its list came
+  m.click("Form1", "tokutenyo");
+  m.rankingAnswered(lateId, { bytes: fileWithScores([40]), read: true, canSave: true });
+  assert.equal(caption(m, "Form3", "namae_0"), "");
+  m.rankingAnswered(host.request("loadRanking")[0], {
+    bytes: fileWithScores([30]),
+    read: true,
+    canSave: true,
+  });
+  assert.equal(caption(m, "Form3", "namae_0"), "A         ");
+  m.click("Form3", "Command2");
   const [, box] = host.calls.at(-1);
-  assert.deepEqual([box.title, box.kind], ['確認', 'confirm']);
+  assert.deepEqual([box.title, box.kind], ["確認", "confirm"]);
   m.answered(box.id, true);
-  m.rankingAnswered(host.request('clearRanking')[0], {ok: true});
-  assert.deepEqual(host.windows().at(-1), ['hideWindow', 'Form3']);
+  m.rankingAnswered(host.request("clearRanking")[0], { ok: true });
+  assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
 
-  const full = fileWithScores(Array.from({length: 75}, (_, slot) => slot + 1));
+  const full = fileWithScores(Array.from({ length: 75 }, (_, slot) => slot + 1));
   const cleared = m.clearRanking(full);
   assert.equal(cleared.length, FILE_SIZE);
   for (let n = 1; n <= 11; ++n) assert.deepEqual(record(cleared, n), BLANK_RECORD, `record ${n}`);
-  assert.deepEqual(Array.from(cleared.subarray(11 * RECORD)), Array.from(full.subarray(11 * RECORD)));
-  assert.equal(m.clearRanking(new Uint8Array(0)).length, 0, 'nothing stored stays nothing');
+  assert.deepEqual(
+    Array.from(cleared.subarray(11 * RECORD)),
+    Array.from(full.subarray(11 * RECORD)),
+  );
+  assert.equal(m.clearRanking(new Uint8Array(0)).length, 0, "nothing stored stays nothing");
   assert.equal(m.clearRanking(new Uint8Array(30)).length, 11 * RECORD);
 });

@@ -25,6 +25,11 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 BROWSERS = {"chromium": (CHROMIUM, CHROMEDRIVER), "webkit": (MINIBROWSER, WEBKIT_DRIVER)}
 # Set by run.py from the command line.
 settings = {"browser": "chromium", "built_site": None}
+# The site's page on the tests' own clock: index.html with its entry module swapped for
+# pages/test_entry.js (in the site copy's test/ folder), served only by the test server.
+TEST_PAGE = "test-clock.html"
+SITE_ENTRY = '<script type="module" src="main.js"></script>'
+TEST_ENTRY = '<script type="module" src="test/test_entry.js"></script>'
 
 
 def missing_programs(browser):
@@ -59,6 +64,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                       ".js": "text/javascript", ".wasm": "application/wasm",
                       ".webmanifest": "application/manifest+json", ".woff2": "font/woff2",
                       ".rnk": "application/octet-stream"}
+
+    def do_GET(self):
+        if self.path.split("?", 1)[0] == "/" + TEST_PAGE:
+            self.send_test_page()
+        else:
+            super().do_GET()
+
+    def send_test_page(self):
+        page = (pathlib.Path(self.directory) / "index.html").read_text(encoding="utf-8")
+        if page.count(SITE_ENTRY) != 1:
+            self.send_error(500, "index.html does not load main.js as its one entry")
+            return
+        body = page.replace(SITE_ENTRY, TEST_ENTRY).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -162,19 +185,38 @@ def stop_display():
         _display = None
 
 
+# Records the size of each resize the page handles (after its own listener, added earlier,
+# has placed the windows); returns the size the page has now.
+WATCH_RESIZES = """
+    window.handledResize = null;
+    if (!window.watchingResizes) {
+      window.watchingResizes = true;
+      addEventListener('resize', () => { window.handledResize = [innerWidth, innerHeight]; });
+    }
+    return [innerWidth, innerHeight];"""
+
+
 def set_viewport(driver, width, height):
     """Sizes the window so that the page itself gets width × height CSS pixels (the browser's
-    own bars take the rest)."""
+    own bars take the rest), and waits until the page has handled the resize to that size: a
+    browser reports the new size in innerWidth before it dispatches the resize event."""
+    inner = driver.execute_script(WATCH_RESIZES)
+    if inner == [width, height]:
+        return
     driver.set_window_size(width, height)
     for _ in range(3):
         inner = driver.execute_script("return [innerWidth, innerHeight]")
         if inner == [width, height]:
-            return
+            break
         size = driver.get_window_size()
         driver.set_window_size(size["width"] + width - inner[0],
                                size["height"] + height - inner[1])
         sleep(0.2)
-    raise AssertionError(f"viewport stays {inner}, not {[width, height]}")
+    else:
+        raise AssertionError(f"viewport stays {inner}, not {[width, height]}")
+    wait_for(driver, "const [w, h] = arguments;"
+             "return window.handledResize?.[0] === w && window.handledResize?.[1] === h;",
+             20, width, height)
 
 
 def wait_for(driver, script, timeout=20, *args):

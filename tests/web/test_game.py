@@ -56,7 +56,7 @@ class PageDriving(SiteCase):
         if not harness.has_core(self.site):
             raise unittest.SkipTest("no WebAssembly build in the site (scripts/web.sh build)")
         super().setUp()
-        self.open("?testclock")
+        self.open(harness.TEST_PAGE)
 
     # ---- driving the page ----
 
@@ -175,18 +175,18 @@ class GameTest(PageDriving):
         self.click(wrong_button)
         row = self.caption("Form1", "sikiyo_0")
         self.assertTrue(row.startswith(problem) and row.endswith("×"), row)
-        self.assertEqual(("第 2問", " 0"), (self.caption("Form1", "monbang"),
-                                           self.caption("Form1", "tokutenyo")))
+        self.assertEqual(("第 2問", " 0"),
+                         (self.caption("Form1", "monbang"), self.caption("Form1", "tokutenyo")))
 
     def test_time_outs_cross_the_rows_and_the_last_one_asks_no_restart(self):
         self.click("Command1")
         self.advance(TIME_OUT_MS - 1)
-        self.assertEqual(("第 1問", " 0"), (self.caption("Form1", "monbang"),
-                                           self.caption("Form1", "tokuten")))
+        self.assertEqual(("第 1問", " 0"),
+                         (self.caption("Form1", "monbang"), self.caption("Form1", "tokuten")))
         self.advance(1)
         self.assertTrue(self.caption("Form1", "sikiyo_0").endswith("×"))
-        self.assertEqual(("第 2問", "10"), (self.caption("Form1", "monbang"),
-                                           self.caption("Form1", "tokuten")))
+        self.assertEqual(("第 2問", "10"),
+                         (self.caption("Form1", "monbang"), self.caption("Form1", "tokuten")))
         self.advance(4 * TIME_OUT_MS)
         self.assertTrue(self.is_open("Form3"))
         self.click("Command1", "Form3")
@@ -200,8 +200,8 @@ class GameTest(PageDriving):
                          self.message())
         self.assertEqual("問題の表示欄！", self.caption("Form1", "mondai"))
         self.answer_message()
-        self.assertEqual(("出題：すべて", "第 1問"), (self.caption("Form1", "Command3"),
-                                                 self.caption("Form1", "monbang")))
+        self.assertEqual(("出題：すべて", "第 1問"),
+                         (self.caption("Form1", "Command3"), self.caption("Form1", "monbang")))
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="m4"]').click()
         self.assertEqual(["false", "true"], [self.control("Form1", f"en_{i}").get_attribute(
             "aria-checked") for i in range(2)])

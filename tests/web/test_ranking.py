@@ -136,14 +136,14 @@ class RankingTest(PageDriving):
         self.driver.refresh()
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
         self.open_list("やまだ～ab")
-        self.assertEqual(("やまだ～ab", "50"), (self.names()[0],
-                                               self.caption("Form3", "jikan_0").strip()))
+        self.assertEqual(("やまだ～ab", "50"),
+                         (self.names()[0], self.caption("Form3", "jikan_0").strip()))
 
     def test_two_tabs_saving_at_the_same_moment_keep_both_results(self):
         first = self.driver.current_window_handle
         self.play_rightly()
         self.driver.switch_to.new_window("tab")
-        self.open("?testclock")
+        self.open(harness.TEST_PAGE)
         second = self.driver.current_window_handle
         self.play_rightly()
         # Both lists were read empty; both saves wait while this tab holds the ranking's lock,

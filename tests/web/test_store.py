@@ -1,11 +1,12 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The ranking store (storage.js) in a real browser, through the test page pages/storage.html."""
+"""The stored ranking file (storage.js) in a real browser, through the test page
+pages/storage.html."""
 import harness
 from site_case import SiteCase
 
 
-class RankingStoreTest(SiteCase):
+class StoredRankingFileTest(SiteCase):
     def open_store(self, query=""):
         self.open("test/storage.html" + query)
         return self.js("return storageTest.open();")
@@ -35,8 +36,8 @@ class RankingStoreTest(SiteCase):
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
         self.open_store()
         loaded = self.js("return storageTest.load();")
-        self.assertEqual((900, False, "KEPT"), (loaded["length"], loaded["lost"],
-                                                 loaded["rows"][0]["name"]))
+        self.assertEqual((900, False, "KEPT"),
+                         (loaded["length"], loaded["lost"], loaded["rows"][0]["name"]))
 
     def test_vanished_ranking_is_told_once(self):
         self.open_store()

@@ -15,21 +15,21 @@
 // the ranking vanishing while other site data survived, or vanishing during a visit.
 
 const DATABASE = "qelvo";
-const FILES = "files";        // key "ranking" -> the record file's bytes
-const MARKERS = "markers";    // key "ranking" -> {savedAt}: the ranking has been saved here
+const FILES = "files"; // key "ranking" -> the record file's bytes
+const MARKERS = "markers"; // key "ranking" -> {savedAt}: the ranking has been saved here
 const KEY = "ranking";
 const LOCK = "qelvo-ranking";
-const SAVED_MARKER = "qelvo.rankingSaved";  // the same fact in localStorage, a second store
+const SAVED_MARKER = "qelvo.rankingSaved"; // the same fact in localStorage, a second store
 
-export class RankingStore {
+export class StoredRankingFile {
   #db = null;
-  #memory = new Uint8Array(0);   // the ranking when IndexedDB is unusable
-  #hadRanking = false;           // a non-empty ranking was seen during this visit
-  #turn = Promise.resolve();     // the end of the last load or change asked
+  #memory = new Uint8Array(0); // the ranking when IndexedDB is unusable
+  #hadRanking = false; // a non-empty ranking was seen during this visit
+  #turn = Promise.resolve(); // the end of the last load or change asked
 
   /** Opens the store; never throws. `problem` is "blocked" when only memory can be used. */
   static async open(name = DATABASE) {
-    const store = new RankingStore();
+    const store = new StoredRankingFile();
     try {
       store.#db = await openDatabase(name);
       store.problem = null;
@@ -56,12 +56,12 @@ export class RankingStore {
   }
 
   async #load() {
-    if (!this.#db) return {bytes: this.#memory, lost: false};
-    const {bytes, marked} = await this.#read();
+    if (!this.#db) return { bytes: this.#memory, lost: false };
+    const { bytes, marked } = await this.#read();
     const lost = bytes.length === 0 && (marked || this.#hadRanking || hasSavedMarker());
     this.#hadRanking = bytes.length > 0;
     if (lost) await this.#forgetLoss();
-    return {bytes, lost};
+    return { bytes, lost };
   }
 
   /**
@@ -76,16 +76,16 @@ export class RankingStore {
   async #update(merge) {
     if (!this.#db) {
       this.#memory = Uint8Array.from(merge(this.#memory));
-      return {ok: false, problem: "blocked", detail: this.detail, bytes: this.#memory};
+      return { ok: false, problem: "blocked", detail: this.detail, bytes: this.#memory };
     }
     const run = () => this.#readMergeWrite(merge);
     try {
       const bytes = navigator.locks ? await navigator.locks.request(LOCK, run) : await run();
       this.#hadRanking = bytes.length > 0;
       rememberSavedMarker();
-      return {ok: true, bytes};
+      return { ok: true, bytes };
     } catch (error) {
-      return {ok: false, problem: classify(error), detail: describe(error)};
+      return { ok: false, problem: classify(error), detail: describe(error) };
     }
   }
 
@@ -117,10 +117,11 @@ export class RankingStore {
       const transaction = this.#db.transaction([FILES, MARKERS], "readonly");
       const file = transaction.objectStore(FILES).get(KEY);
       const marker = transaction.objectStore(MARKERS).get(KEY);
-      transaction.oncomplete = () => resolve({
-        bytes: toBytes(file.result),
-        marked: marker.result !== undefined,
-      });
+      transaction.oncomplete = () =>
+        resolve({
+          bytes: toBytes(file.result),
+          marked: marker.result !== undefined,
+        });
       transaction.onerror = transaction.onabort = () => reject(transaction.error);
     });
   }
@@ -139,7 +140,7 @@ export class RankingStore {
           return;
         }
         files.put(written.buffer, KEY);
-        transaction.objectStore(MARKERS).put({savedAt: Date.now()}, KEY);
+        transaction.objectStore(MARKERS).put({ savedAt: Date.now() }, KEY);
       };
       transaction.oncomplete = () => resolve(written);
       transaction.onerror = transaction.onabort = () => reject(transaction.error);

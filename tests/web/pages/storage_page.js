@@ -3,14 +3,14 @@
 // Drives the page's ranking store for the browser tests. The merge here is a stand-in for the
 // core's (12-byte records, the best five of format 0 in records 1-5): enough to see whether two
 // saves keep both results, not the game's placement rules.
-import {RankingStore} from "../storage.js";
+import { StoredRankingFile } from "../storage.js";
 
 const RECORD = 12;
 const FILE_BYTES = 900;
 const NAME_BYTES = 10;
 
 if (new URLSearchParams(location.search).has("noidb")) {
-  Object.defineProperty(window, "indexedDB", {value: undefined});
+  Object.defineProperty(window, "indexedDB", { value: undefined });
 }
 
 function records(bytes) {
@@ -19,14 +19,17 @@ function records(bytes) {
     const at = slot * RECORD;
     if (at + RECORD > bytes.length) break;
     const name = new TextDecoder().decode(bytes.subarray(at, at + NAME_BYTES)).trimEnd();
-    const score = new DataView(bytes.buffer, bytes.byteOffset + at + NAME_BYTES, 2).getInt16(0, true);
-    if (name) rows.push({name, score});
+    const score = new DataView(bytes.buffer, bytes.byteOffset + at + NAME_BYTES, 2).getInt16(
+      0,
+      true,
+    );
+    if (name) rows.push({ name, score });
   }
   return rows;
 }
 
 function withResult(bytes, name, score) {
-  const rows = [...records(bytes), {name, score}].sort((a, b) => b.score - a.score).slice(0, 5);
+  const rows = [...records(bytes), { name, score }].sort((a, b) => b.score - a.score).slice(0, 5);
   const file = new Uint8Array(FILE_BYTES).fill(0x20);
   const view = new DataView(file.buffer);
   for (let r = 0; r < FILE_BYTES / RECORD; r++) view.setInt16(r * RECORD + NAME_BYTES, 0, true);
@@ -39,13 +42,15 @@ function withResult(bytes, name, score) {
 
 function busyWait(ms) {
   const until = performance.now() + ms;
-  while (performance.now() < until) { /* keep the transaction (and the lock) held */ }
+  while (performance.now() < until) {
+    /* keep the transaction (and the lock) held */
+  }
 }
 
 let store = null;
 window.storageTest = {
   async open() {
-    store = await RankingStore.open();
+    store = await StoredRankingFile.open();
     return store.problem;
   },
   async save(name, score, holdMs = 0) {
@@ -58,11 +63,11 @@ window.storageTest = {
     const outcome = await store.update(() => {
       throw errorName === "TypeError" ? new TypeError("bad") : new DOMException("x", errorName);
     });
-    return {ok: outcome.ok, problem: outcome.problem};
+    return { ok: outcome.ok, problem: outcome.problem };
   },
   async load() {
-    const {bytes, lost} = await store.load();
-    return {rows: records(bytes), length: bytes.length, lost};
+    const { bytes, lost } = await store.load();
+    return { rows: records(bytes), length: bytes.length, lost };
   },
   async wipeDatabase() {
     // What an eviction of IndexedDB alone leaves: the localStorage marker.

@@ -25,7 +25,7 @@ endfunction()
 function(qelvo_generate_cp932_table variable)
   set(generator ${CMAKE_CURRENT_BINARY_DIR}/make_cp932_table)
   set(table ${CMAKE_CURRENT_BINARY_DIR}/cp932_table.cpp)
-  qelvo_host_program(${generator} ${PROJECT_SOURCE_DIR}/src/web/cp932/make_cp932_table.cpp)
+  qelvo_host_program(${generator} ${PROJECT_SOURCE_DIR}/src/ranking/cp932/make_cp932_table.cpp)
   add_custom_command(OUTPUT ${table}
     COMMAND ${generator} ${table}
     DEPENDS ${generator}

@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Message boxes, made from the page's template: an information with OK, a confirmation with OK
+// and Cancel. Each resolves when it is answered.
+export class MessageBoxes {
+  #template;
+
+  constructor(template) {
+    this.#template = template;
+  }
+
+  // Resolves true for OK. Esc answers a confirmation with Cancel and an information with OK.
+  show(title, text, confirm) {
+    const dialog = this.#template.content.firstElementChild.cloneNode(true);
+    dialog.querySelector(".message-title").textContent = title;
+    dialog.querySelector(".message-text").textContent = text.replace(/\r\n?/g, "\n");
+    const cancel = dialog.querySelector("[value=cancel]");
+    cancel.hidden = !confirm;
+    document.body.append(dialog);
+    dialog.showModal();
+    (confirm ? cancel : dialog.querySelector("[value=ok]")).focus();
+    return new Promise((resolve) => {
+      dialog.addEventListener("close", () => {
+        dialog.remove();
+        resolve(!confirm || dialog.returnValue === "ok");
+      });
+    });
+  }
+
+  inform(title, text) {
+    return this.show(title, text, false);
+  }
+
+  confirm(title, text) {
+    return this.show(title, text, true);
+  }
+
+  isOpen() {
+    return Boolean(document.querySelector("dialog.message"));
+  }
+}

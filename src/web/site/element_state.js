@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The core's state of a window copied onto its elements: captions, shown and enabled, check
+// marks, spoken names, the focus, and each exponent's place after its x.
+import { setCaption } from "./controls.js";
+
+export function applyState(win, state) {
+  // When the focus is in this window, a target already shown takes it before anything is
+  // hidden, so a focused button this state hides never drops it to the page's body. Otherwise
+  // it waits until the state is on: a focus forces a layout, and one is enough.
+  let focusTarget = movedFocusTarget(win, state);
+  if (focusTarget && win.root.contains(document.activeElement) && takeFocus(win, focusTarget)) {
+    focusTarget = null;
+  }
+  for (const s of state.elements) {
+    const el = win.elements.get(s.name);
+    if (el) applyElement(win, el, s);
+  }
+  placeExponents(win, state);
+  if (focusTarget && !takeFocus(win, focusTarget)) return;
+  win.appliedFocus = state.focus;
+  win.appliedFocusMoves = state.focusMoves;
+}
+
+// The focus moves when the core moves it (another element, or the same one again), not at every
+// refresh: the player may have moved it since. A move that cannot land now, its window under a
+// modal one or the player in another window, lands at a later refresh.
+function movedFocusTarget(win, state) {
+  if (!state.focus) return null;
+  if (state.focus === win.appliedFocus && state.focusMoves === win.appliedFocusMoves) return null;
+  return win.elements.get(state.focus) ?? null;
+}
+
+function takeFocus(win, el) {
+  const current = document.activeElement?.closest(".window");
+  if (current && current !== win.root) return false;
+  if (document.activeElement !== el && !el.hidden) el.focus({ preventScroll: true });
+  return document.activeElement === el;
+}
+
+function applyElement(win, el, s) {
+  const control = win.controls.get(s.name);
+  // A menu item keeps the caption of its table row; its state is its check mark.
+  if (control) setCaption(el, control.kind, s.caption);
+  el.hidden = !s.shown;
+  if ("disabled" in el) el.disabled = !s.enabled;
+  else el.toggleAttribute("aria-disabled", !s.enabled);
+  el.style.textDecoration = s.underline ? "underline" : "";
+  if (el.getAttribute("role") === "menuitemcheckbox") {
+    el.setAttribute("aria-checked", String(Boolean(s.checked)));
+  }
+  setOrRemove(el, "aria-label", s.spoken || control?.accessibleName);
+  setOrRemove(el, "aria-description", s.description);
+}
+
+function setOrRemove(el, attribute, value) {
+  if (value) el.setAttribute(attribute, value);
+  else el.removeAttribute(attribute);
+}
+
+// Every exponent measured before any moves: the page is laid out once for all of them.
+function placeExponents(win, state) {
+  const exponents = state.elements.flatMap((s) => {
+    const control = win.controls.get(s.name);
+    if (!control?.exponent || !s.shown || s.exponentAfter < 0) return [];
+    const exponent = win.elements.get(control.exponent);
+    const left = exponentLeft(win.elements.get(s.name), exponent, s);
+    return left === null ? [] : [[exponent, left]];
+  });
+  for (const [exponent, left] of exponents) exponent.style.left = `${left}px`;
+}
+
+// The exponent's left edge goes right after the drawn base character (an "x" of the caption),
+// measured in the face the page draws: the table's left was made for another face. Null when
+// there is nothing to measure.
+function exponentLeft(base, exponent, s) {
+  const text = base.firstChild;
+  if (!exponent || !text || text.nodeType !== Node.TEXT_NODE) return null;
+  const start = [...s.caption].slice(0, s.exponentAfter).join("").length;
+  const end = start + ([...s.caption][s.exponentAfter] || "").length;
+  if (end > text.length || end === start) return null;
+  const range = document.createRange();
+  range.setStart(text, start);
+  range.setEnd(text, end);
+  const container = exponent.offsetParent;
+  if (!container) return null;
+  const box = container.getBoundingClientRect();
+  const scale = box.width / container.offsetWidth;
+  return (range.getBoundingClientRect().right - box.left) / scale - container.clientLeft;
+}

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the core calls: the page's windows, message boxes, timer, bell and ranking store. An
+// answer that comes later (a message box closed, a tick, a ranking read or saved) goes back to
+// the core through the controller, as any event does.
+export function makeHost({ windows, controller, clock, dialogs, beeper, ranking }) {
+  const answerRanking = (id, answer) => {
+    answer.then((value) => controller.send("rankingAnswered", id, value));
+  };
+  return {
+    showWindow: (id, modal) => windows.show(id, modal),
+    hideWindow: (id) => windows.hide(id),
+    message({ id, title, text, kind }) {
+      dialogs
+        .show(title, text, kind === "confirm")
+        .then((ok) => controller.send("answered", id, ok));
+    },
+    startTimer: (periodMs) => clock.start(periodMs, () => controller.send("tick")),
+    stopTimer: () => clock.stop(),
+    beep: () => beeper.beep(),
+    // The ranking window's store: the page moves the bytes, the core reads and changes them.
+    // Each request is answered later through rankingAnswered(id, answer).
+    loadRanking: (id) => answerRanking(id, ranking.load()),
+    saveRanking: (id, result) => answerRanking(id, ranking.save(result)),
+    clearRanking: (id) => answerRanking(id, ranking.clear()),
+  };
+}

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts the page: makes its parts, hands each what it needs, and starts the core. The page
+// creates the three windows from the core's tables, forwards every event to the core and copies
+// the state the core returns onto the elements; the game's positions, captions, colours and
+// rules all come from the core.
+import { Beeper } from "./beep.js";
+import { PageController } from "./controller.js";
+import { MessageBoxes } from "./dialogs.js";
+import { makeHost } from "./host.js";
+import { listenForShortcuts } from "./keys.js";
+import { RankingFileTransfer } from "./ranking_file.js";
+import { RankingRequests } from "./ranking_requests.js";
+import { StoredRankingFile } from "./storage.js";
+import { StorageNotices } from "./storage_notices.js";
+import { Windows } from "./windows.js";
+
+const CORE_MISSING = ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"];
+
+// `clock` is the countdown's timer: start(periodMs, tick) and stop(). Resolves to the page's
+// controller once the page is ready, or to null when the core could not be loaded.
+export async function startPage({ clock }) {
+  registerServiceWorker();
+  const beeper = new Beeper();
+  const dialogs = new MessageBoxes(document.getElementById("message-template"));
+  // The store opens while the core and the face load; the window waits only for those two.
+  const store = StoredRankingFile.open();
+  const [core] = await Promise.all([loadCore(), document.fonts.ready]);
+  if (!core) {
+    await dialogs.inform(...CORE_MISSING);
+    return null;
+  }
+  const windows = new Windows(
+    document.getElementById("desktop"),
+    document.getElementById("ended"),
+    core.windows(),
+  );
+  const controller = new PageController(core, windows);
+  const notices = new StorageNotices(dialogs);
+  const rankingFile = new RankingFileTransfer({
+    store,
+    core,
+    dialogs,
+    notices,
+    input: document.getElementById("ranking-file"),
+    onLoaded: () => controller.refresh(),
+  });
+  rankingFile.addMenuItems(windows.main().root);
+  window.addEventListener("resize", () => controller.relayout());
+  listenForShortcuts(windows, dialogs);
+  document.fonts.addEventListener("loadingdone", () => controller.refresh());
+  const ranking = new RankingRequests(store, core, notices);
+  core.start(makeHost({ windows, controller, clock, dialogs, beeper, ranking }));
+  controller.refresh();
+  document.documentElement.dataset.ready = "true";
+  store.then((opened) => notices.tellAtStart(opened));
+  return controller;
+}
+
+async function loadCore() {
+  try {
+    const { default: createQelvo } = await import("./qelvo.js");
+    return await createQelvo();
+  } catch (error) {
+    console.error(error);
+    return null;
+  }
+}
+
+function registerServiceWorker() {
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+}

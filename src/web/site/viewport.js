@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+const SCREEN_MARGIN_PX = 8;
+
+// Every window at the main window's scale, the largest that fits the viewport, in its middle.
+// The scale is worked out at the first placing after a resize and kept until the next one.
+export class ViewportFit {
+  #scale = null;
+
+  forget() {
+    this.#scale = null;
+  }
+
+  place(root, mainRoot) {
+    this.#scale ??= this.#fittingScale(mainRoot);
+    const left = (window.innerWidth - root.offsetWidth * this.#scale) / 2;
+    const top = (window.innerHeight - root.offsetHeight * this.#scale) / 2;
+    root.style.left = `${Math.round(left)}px`;
+    root.style.top = `${Math.round(top)}px`;
+  }
+
+  #fittingScale(main) {
+    if (main.hidden) return 1; // after quitting: nothing left to fit
+    const scale = Math.max(
+      0.1,
+      Math.min(
+        (window.innerWidth - 2 * SCREEN_MARGIN_PX) / main.offsetWidth,
+        (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.offsetHeight,
+      ),
+    );
+    document.documentElement.style.setProperty("--scale", String(scale));
+    return scale;
+  }
+}
