@@ -6,6 +6,7 @@
 // behind the game's timer and beep, the message boxes and the side windows. The rules are the
 // screens'; this file only converts and routes.
 
+#include "game/clock_random_source.h"
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -261,22 +260,6 @@ public:
 
 private:
     val host_;
-};
-
-// Seeded from the clock, as every visit must draw different questions.
-class ClockRandom : public RandomSource {
-public:
-    ClockRandom()
-        : engine_(static_cast<std::uint64_t>(
-              std::chrono::high_resolution_clock::now().time_since_epoch().count()))
-    {
-    }
-
-    // The top 53 bits of a draw: every value exact, 1.0 never comes.
-    double next() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-
-private:
-    std::mt19937_64 engine_;
 };
 
 // A box is shown by the page and answered later through answered(id, ok).
@@ -508,7 +491,7 @@ private:
     val host_;
     HostTimer timer_;
     HostBeeper beeper_;
-    ClockRandom random_;
+    ClockRandomSource random_;
     HostMessages messages_;
     PageRankingStore store_;
     RunValues run_;
