@@ -32,9 +32,8 @@ FileRankingStore::FileRankingStore(std::optional<RankFilePlace> place, RankFileJ
 // The watchers go with the store, and their answers with them.
 FileRankingStore::~FileRankingStore() = default;
 
-void FileRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded done)
+void FileRankingStore::load(Loaded done)
 {
-    // The whole file is small: every list is read, whichever is shown.
     run<LoadedList>(
         [place = place_, lockWait = lockWait_] {
             if (!place) {

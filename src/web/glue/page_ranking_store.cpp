@@ -45,8 +45,7 @@ LoadedList listFrom(const val& answer)
 
 PageRankingStore::PageRankingStore(val host) : host_(std::move(host)) {}
 
-// The whole file is small: every list is read, whichever is shown.
-void PageRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded done)
+void PageRankingStore::load(Loaded done)
 {
     ask("loadRanking", val::undefined(), [done = std::move(done)](const val& answer) {
         if (done) {

@@ -26,7 +26,7 @@ public:
     explicit PageRankingStore(emscripten::val host);
 
     // host.loadRanking(id) -> answered(id, {bytes: Uint8Array, read, canSave})
-    void load(std::optional<QuestionFormat> format, Loaded done) override;
+    void load(Loaded done) override;
     // host.saveRanking(id, {format, score, name}) -> answered(id, {ok}); the page stores
     // mergeResult(stored, format, score, name).
     void save(SaveRequest request, Saved done) override;
