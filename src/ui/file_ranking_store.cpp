@@ -41,12 +41,9 @@ void FileRankingStore::load(Loaded done)
                 return LoadedList{.table = {}, .read = true, .canSave = false};
             }
             ShownList shown = loadRankList(*place, lockWait);
-            // A result is kept in the ranking file, or else in the per-user file, which a
-            // save makes; with neither there is nowhere to put it.
-            RankFile file(place->file, lockWait);
-            const bool canSave = !place->fallback.empty() || file.open();
-            return LoadedList{
-                .table = std::move(shown.table), .read = shown.read, .canSave = canSave};
+            return LoadedList{.table = std::move(shown.table),
+                              .read = shown.read,
+                              .canSave = canSaveResult(*place, lockWait)};
         },
         std::move(done));
 }
