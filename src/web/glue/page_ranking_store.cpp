@@ -3,8 +3,8 @@
 
 #include "web/glue/page_ranking_store.h"
 
+#include "ranking/rank_image.h"
 #include "ranking/rank_list.h"
-#include "web/glue/ranking_bytes.h"
 
 #include <emscripten/bind.h>
 
@@ -33,7 +33,8 @@ LoadedList listFrom(const val& answer)
     if (list.read) {
         const val bytes = answer["bytes"];
         if (bytes.instanceof (val::global("Uint8Array"))) {
-            list.table = loadTable(emscripten::convertJSArrayToNumberVector<unsigned char>(bytes));
+            list.table =
+                decodeRankTable(emscripten::convertJSArrayToNumberVector<unsigned char>(bytes));
         } else {
             list.read = false;
         }
