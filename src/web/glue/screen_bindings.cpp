@@ -14,7 +14,7 @@
 #include "screens/main_screen.h"
 #include "screens/messages.h"
 #include "screens/ranking_screen.h"
-#include "screens/side_windows.h"
+#include "screens/side_window_policy.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
 #include "shared/utf8.h"
@@ -299,64 +299,39 @@ private:
     std::map<int, Answered> waiting_;
 };
 
-// The help window is one element shown and hidden; a ranking screen is made for each opening.
-class PageSideWindows : public SideWindows {
+// The side windows as elements of the page: the help window is one element shown and hidden, a
+// ranking screen is made for each opening. When they open and close is the policy's.
+class PageSideWindows : public SideWindowHost {
 public:
-    PageSideWindows(val host, RunValues& run, RankingStore& store, Messages& messages)
-        : host_(std::move(host)), run_(run), store_(store), messages_(messages)
+    // `rankingClosed` is told when a ranking screen closes of itself.
+    PageSideWindows(val host, RunValues& run, RankingStore& store, Messages& messages,
+                    std::function<void()> rankingClosed)
+        : host_(std::move(host)),
+          run_(run),
+          store_(store),
+          messages_(messages),
+          rankingClosed_(std::move(rankingClosed))
     {
     }
 
-    void showHelp() override { host_.call<void>("showWindow", HelpWindowId, false); }
-
-    void showList(QuestionFormat format) override
-    {
-        if (!rankingOpen()) {
-            openRanking(RankingView{format, 0, true});
-        }
-        host_.call<void>("showWindow", RankingWindowId, false);
-    }
-
-    // A list still open for viewing shows another result: it closes first, saving nothing.
-    void showResult(const RankingView& view, std::function<void()> closed) override
-    {
-        discardRanking();
-        openRanking(view);
-        resultClosed_ = std::move(closed);
-        host_.call<void>("showWindow", RankingWindowId, true);
-    }
-
-    void closeAll() override
-    {
-        resultClosed_ = {};
-        host_.call<void>("hideWindow", HelpWindowId);
-        discardRanking();
-    }
-
-    void hideHelp() { host_.call<void>("hideWindow", HelpWindowId); }
-
-    // Null while the ranking window is closed.
-    RankingScreen* ranking() const { return rankingOpen() ? ranking_.get() : nullptr; }
-
-private:
-    bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
+    // The help element is built with the page.
+    void makeHelpWindow() override {}
+    void showHelpWindow() override { host_.call<void>("showWindow", HelpWindowId, false); }
+    void hideHelpWindow() override { host_.call<void>("hideWindow", HelpWindowId); }
 
     // The page redraws after every answer it forwards, so the screen needs no change callback.
-    void openRanking(const RankingView& view)
+    void openRankingWindow(const RankingView& view, bool modal) override
     {
-        ranking_ = std::make_unique<RankingScreen>(run_, view, store_, messages_,
-                                                   [this] { rankingClosed(); });
+        ranking_ = std::make_unique<RankingScreen>(run_, view, store_, messages_, [this] {
+            host_.call<void>("hideWindow", RankingWindowId);
+            rankingClosed_();
+        });
+        host_.call<void>("showWindow", RankingWindowId, modal);
     }
 
-    void rankingClosed()
-    {
-        host_.call<void>("hideWindow", RankingWindowId);
-        if (std::function<void()> closed = std::exchange(resultClosed_, {})) {
-            closed();
-        }
-    }
+    void raiseRankingWindow() override { host_.call<void>("showWindow", RankingWindowId, false); }
 
-    void discardRanking()
+    void discardRankingWindow() override
     {
         if (rankingOpen()) {
             ranking_->discard();
@@ -364,14 +339,20 @@ private:
         }
     }
 
+    // Null while the ranking window is closed.
+    RankingScreen* ranking() const { return rankingOpen() ? ranking_.get() : nullptr; }
+
+private:
+    bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
+
     val host_;
     RunValues& run_;
     RankingStore& store_;
     Messages& messages_;
+    std::function<void()> rankingClosed_;
     // A screen closes from inside one of its own calls, so it is kept until the next opening
     // replaces it.
     std::unique_ptr<RankingScreen> ranking_;
-    std::function<void()> resultClosed_;
 };
 
 // One visit of the page: the game and its three screens, made by start(host).
@@ -383,9 +364,10 @@ public:
           beeper_(host),
           messages_(host),
           store_(host),
-          sideWindows_(host, run_, store_, messages_),
+          sideWindows_(host, run_, store_, messages_, [this] { policy_.rankingClosed(); }),
+          policy_(sideWindows_),
           game_(random_, timer_, beeper_),
-          main_(game_, messages_, sideWindows_, [this] { quit(); }),
+          main_(game_, messages_, policy_, [this] { quit(); }),
           help_([this] { backFromHelp(); })
     {
         host_.call<void>("showWindow", MainWindowId, false);
@@ -439,7 +421,7 @@ public:
         if (window == MainWindowId) {
             quit();
         } else if (window == HelpWindowId) {
-            sideWindows_.hideHelp();
+            sideWindows_.hideHelpWindow();
         } else if (RankingScreen* ranking = rankingIn(window)) {
             ranking->closed();
         }
@@ -485,7 +467,7 @@ private:
     void backFromHelp()
     {
         host_.call<void>("showWindow", MainWindowId, false);
-        sideWindows_.hideHelp();
+        sideWindows_.hideHelpWindow();
     }
 
     val host_;
@@ -496,6 +478,7 @@ private:
     PageRankingStore store_;
     RunValues run_;
     PageSideWindows sideWindows_;
+    SideWindowPolicy policy_;
     QuizGame game_;
     MainScreen main_;
     HelpScreen help_;
