@@ -43,7 +43,7 @@ public:
     void discard();
 
 private:
-    void buildControls();
+    void buildControls(Beeper& bell);
     void render();
 
     WindowMessages messages_;

@@ -13,6 +13,7 @@
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
+#include "screens/name_box_rule.h"
 #include "screens/ranking_screen.h"
 #include "screens/side_window_policy.h"
 #include "screens/window_table.h"
@@ -384,15 +385,10 @@ public:
         }
     }
 
-    // The name box may hold only what the ranking file can store; a character left out rings.
-    // What gives way to a name too long is what was typed last, before the caret.
     FilteredName textChanged(const std::string& window, const std::string& element,
                              const std::string& text, std::size_t cursor)
     {
-        FilteredName kept = filterName(text, cursor);
-        if (kept.refused) {
-            beeper_.beep();
-        }
+        FilteredName kept = nameBox_.edited(text, cursor);
         if (RankingScreen* ranking = rankingIn(window)) {
             ranking->textChanged(element, kept.text);
         }
@@ -473,6 +469,7 @@ private:
     val host_;
     HostTimer timer_;
     HostBeeper beeper_;
+    NameBoxRule nameBox_{beeper_};
     ClockRandomSource random_;
     HostMessages messages_;
     PageRankingStore store_;
