@@ -15,6 +15,9 @@
 
 namespace qelvo {
 
+// Twips to pixels at 96 dots per inch; the page's CSS pixels before its scale to the viewport.
+inline constexpr int TwipsPerPixel = 15;
+
 // The face every window was drawn with.
 inline constexpr const char* WindowFontFamily = "ＭＳ Ｐゴシック";
 

@@ -5,6 +5,8 @@
 
 // Shared look of the three windows: geometry given in twips, the one Japanese face, colours.
 
+#include "screens/window_table.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -15,8 +17,6 @@ class QWidget;
 class QLabel;
 
 namespace qelvo {
-
-inline constexpr int TwipsPerPixel = 15;  // at 96 dots per inch
 
 // Rounded to the nearest pixel, as the layout was drawn.
 constexpr int px(int twips)

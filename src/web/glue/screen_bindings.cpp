@@ -10,6 +10,7 @@
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
+#include "ranking/rank_location.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
@@ -170,7 +171,8 @@ std::string menusOf(const WindowTable& window)
     return menus.str();
 }
 
-std::string windowOf(const WindowTable& window)
+// `main` marks the window whose closing ends the program and which carries the menus.
+std::string windowOf(const WindowTable& window, bool main)
 {
     JsonArray controls;
     for (const Element& element : elements(window)) {
@@ -182,6 +184,8 @@ std::string windowOf(const WindowTable& window)
     }
     return JsonObject()
         .text("id", window.name)
+        .flag("main", main)
+        .number("twipsPerPixel", TwipsPerPixel)
         .text("caption", window.caption)
         .number("width", window.clientWidth)
         .number("height", window.clientHeight)
@@ -210,9 +214,15 @@ val windowsBinding()
     JsonArray windows;
     for (const WindowTable* table :
          {&mainWindowTable(), &helpWindowTable(), &rankingWindowTable()}) {
-        windows.raw(windowOf(*table));
+        windows.raw(windowOf(*table, table == &mainWindowTable()));
     }
     return parsedJson(windows.str());
+}
+
+// rankingFileName() -> the name a downloaded ranking file is given, the desktop's own.
+std::string rankingFileNameBinding()
+{
+    return std::string(RankFileName);
 }
 
 val stateOf(const ScreenState& screen)
@@ -617,6 +627,7 @@ val stateBinding(const std::string& window)
 EMSCRIPTEN_BINDINGS(qelvo_screens)
 {
     emscripten::function("windows", &windowsBinding);
+    emscripten::function("rankingFileName", &rankingFileNameBinding);
     emscripten::function("state", &stateBinding);
     emscripten::function("start", &startBinding);
     emscripten::function("click", &clickBinding);
