@@ -7,6 +7,7 @@
 //   countdown [questions]      (default 5, the length of a game)
 
 #include "bench_services.h"
+#include "game/clock_random_source.h"
 #include "game/quiz_game.h"
 #include "ui/qt_services.h"
 

@@ -6,6 +6,7 @@
 
 #include "app/start_options.h"
 #include "app/window_fit.h"
+#include "game/clock_random_source.h"
 #include "game/quiz_game.h"
 #include "ranking/rank_location.h"
 #include "ranking/ranking_setting.h"

@@ -3,23 +3,19 @@
 
 #include "ranking/rank_file.h"
 
+#include "ranking/rank_image.h"
 #include "ranking/rank_record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
-#include <vector>
 
 namespace qelvo {
 namespace {
-
-constexpr std::size_t imageSize(int recordCount)
-{
-    return RecordSize * static_cast<std::size_t>(recordCount);
-}
 
 // Opens `path` read/write, making it when `make` is set. O_NOFOLLOW refuses a symbolic link
 // and O_NONBLOCK keeps a FIFO or device put in the file's place from stalling the open. Only a
@@ -78,15 +74,10 @@ std::optional<std::size_t> readAtStart(int fd, std::span<unsigned char> buffer)
 
 bool readRecords(int fd, RankTable& table)
 {
-    std::vector<unsigned char> image(imageSize(LoadedRecordCount));
+    FileBytes image(RecordSize * static_cast<std::size_t>(LoadedRecordCount));
     const std::optional<std::size_t> got = readAtStart(fd, image);
-    const std::span<const unsigned char> bytes(image);
-    for (std::size_t slot = 0; slot < static_cast<std::size_t>(LoadedRecordCount); ++slot) {
-        const std::size_t end = (slot + 1) * RecordSize;
-        table[slot] = got && end <= *got
-                          ? decodeRecord(bytes.subspan(end - RecordSize).first<RecordSize>())
-                          : RankEntry{};
-    }
+    const RankTable read = decodeRankTable(std::span(image).first(got.value_or(0)));
+    std::copy_n(read.begin(), LoadedRecordCount, table.begin());
     return got.has_value();
 }
 
@@ -95,28 +86,6 @@ void blankLoadedSlots(RankTable& table)
     for (int slot = 0; slot < LoadedSlotCount; ++slot) {
         table[static_cast<std::size_t>(slot)] = RankEntry{};
     }
-}
-
-std::vector<unsigned char> blankImage(int recordCount)
-{
-    std::vector<unsigned char> image;
-    image.reserve(imageSize(recordCount));
-    const RecordBytes blank = encodeRecord(RankEntry{});
-    for (int n = 0; n < recordCount; ++n) {
-        image.insert(image.end(), blank.begin(), blank.end());
-    }
-    return image;
-}
-
-std::vector<unsigned char> tableImage(const RankTable& table)
-{
-    std::vector<unsigned char> image;
-    image.reserve(imageSize(RankTableSize));
-    for (const RankEntry& entry : table) {
-        const RecordBytes record = encodeRecord(entry);
-        image.insert(image.end(), record.begin(), record.end());
-    }
-    return image;
 }
 
 // In place rather than through a new file renamed over it, so that a file shared by several
@@ -291,12 +260,13 @@ bool RankFile::Writing::read(RankTable& table)
 
 bool RankFile::Writing::write(const RankTable& table)
 {
-    return ready() && writeAtStart(file_.fd_, tableImage(table));
+    return ready() && writeAtStart(file_.fd_, encodeRankTable(table));
 }
 
 bool RankFile::Writing::blank()
 {
-    return ready() && writeAtStart(file_.fd_, blankImage(ClearedRecordCount));
+    return ready() &&
+           writeAtStart(file_.fd_, blankRecords(static_cast<std::size_t>(ClearedRecordCount)));
 }
 
 bool RankFile::Writing::flush()

@@ -16,6 +16,7 @@
 // unlocked.
 
 #include "ranking/file_lock.h"
+#include "ranking/rank_image.h"
 #include "ranking/rank_table.h"
 
 #include <chrono>
@@ -27,9 +28,6 @@
 
 namespace qelvo {
 
-// Records read by load() and blanked by clear(); save() writes all RankTableSize records.
-inline constexpr int LoadedRecordCount = LoadedSlotCount;
-inline constexpr int ClearedRecordCount = LoadedSlotCount;
 // Long enough for any save of another copy to finish, short enough not to seem hung.
 inline constexpr std::chrono::milliseconds DefaultLockWait{2000};
 

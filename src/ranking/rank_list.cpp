@@ -157,6 +157,12 @@ ShownList loadRankList(const RankFilePlace& place, std::chrono::milliseconds loc
     return shown;
 }
 
+bool canSaveResult(const RankFilePlace& place, std::chrono::milliseconds lockWait)
+{
+    RankFile file(place.file, lockWait);
+    return !place.fallback.empty() || file.open();
+}
+
 SaveOutcome saveResult(const ResultToSave& result)
 {
     if (result.score == 0) {

@@ -73,6 +73,11 @@ struct ResultToSave {
     std::chrono::milliseconds lockWait = DefaultLockWait;
 };
 
+// Whether a result can be kept at `place`: in the ranking file when it opens, or else in the
+// per-user file, which a save makes. With neither the window asks for no name.
+bool canSaveResult(const RankFilePlace& place,
+                   std::chrono::milliseconds lockWait = DefaultLockWait);
+
 // Saves one result into the ranking file, placed into what it holds at that moment with the
 // per-user results waiting, or into the per-user file when that fails. Blocks while it waits
 // for a lock: the desktop runs it on a worker thread.

@@ -50,7 +50,7 @@ RankingScreen::RankingScreen(RunValues& run, const RankingView& view, RankingSto
       changed_(std::move(changed)),
       elements_(elements(rankingWindowTable()))
 {
-    store_.load(view_.format, whileOpen([this](const LoadedList& list) { loaded(list); }));
+    store_.load(whileOpen([this](const LoadedList& list) { loaded(list); }));
 }
 
 // The results waiting in the per-user file are in the list already; the result of this game is

@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace qelvo {
@@ -56,9 +55,8 @@ public:
 
     virtual ~RankingStore() = default;
 
-    // Reads the list. With a format, only that format's best five need be filled; with
-    // nothing, every list the place holds.
-    virtual void load(std::optional<QuestionFormat> format, Loaded done) = 0;
+    // Reads every list the place holds: the whole file is small.
+    virtual void load(Loaded done) = 0;
     // Saves one result; the outcome says where it went (SaveOutcome::Saved when it reached the
     // shared list).
     virtual void save(SaveRequest request, Saved done) = 0;

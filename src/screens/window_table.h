@@ -7,6 +7,7 @@
 // and the list of its elements with their resolved names and boxes.
 
 #include "screens/control_row.h"
+#include "screens/twips.h"
 
 #include <cstdint>
 #include <optional>

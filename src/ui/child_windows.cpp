@@ -29,68 +29,67 @@ void ChildWindows::setMainWindow(QWidget* mainWindow)
 
 void ChildWindows::showHelp()
 {
-    if (!help_) {
-        help_ = std::make_unique<HelpWindow>(mainWindow_);
-    }
-    help_->showHelp();
+    policy_.showHelp();
 }
 
 void ChildWindows::showList(QuestionFormat format)
 {
-    if (rankingOpen()) {
-        ranking_->raise();
-        ranking_->activateWindow();
-        return;
-    }
-    openRanking(RankingView{format, 0, true})->show();
+    policy_.showList(format);
 }
 
 void ChildWindows::showResult(const RankingView& view, std::function<void()> closed)
 {
-    // A list still open for viewing shows another result: it closes first, saving nothing, and
-    // the result window reads the file afresh, after any save or clear still running.
-    closeRanking();
-    RankingWindow* form = openRanking(view);
-    resultClosed_ = QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)] {
-        if (closed) {
-            closed();
-        }
-    });
-    // Modal for the whole program, as it was when it blocked the main window; open() would
-    // make it modal to the main window only.
-    form->setWindowModality(Qt::ApplicationModal);
-    form->show();
+    policy_.showResult(view, std::move(closed));
 }
 
-// Nothing follows the windows that the program's end closes.
 void ChildWindows::closeAll()
 {
-    QObject::disconnect(resultClosed_);
-    if (help_) {
-        help_->close();
-    }
-    closeRanking();
+    policy_.closeAll();
 }
 
-bool ChildWindows::rankingOpen() const
+void ChildWindows::makeHelpWindow()
 {
-    return ranking_ != nullptr && ranking_->isVisible();
+    help_ = std::make_unique<HelpWindow>(mainWindow_);
 }
 
-RankingWindow* ChildWindows::openRanking(const RankingView& view)
+void ChildWindows::showHelpWindow()
+{
+    help_->showHelp();
+}
+
+void ChildWindows::hideHelpWindow()
+{
+    help_->close();
+}
+
+void ChildWindows::openRankingWindow(const RankingView& view, bool modal)
 {
     auto* form = new RankingWindow(
         run_, view, boxes_, std::make_unique<FileRankingStore>(locateRankFile_(), rankFileJobs_),
         bell_, mainWindow_);
     // Deleted later, as it may close from inside one of its own handlers.
     QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
+    QObject::connect(form, &QDialog::finished, form, [this] { policy_.rankingClosed(); });
     ranking_ = form;
-    return form;
+    if (modal) {
+        // Modal for the whole program, as it was when it blocked the main window; open() would
+        // make it modal to the main window only.
+        form->setWindowModality(Qt::ApplicationModal);
+    }
+    form->show();
 }
 
-void ChildWindows::closeRanking()
+void ChildWindows::raiseRankingWindow()
 {
-    if (rankingOpen()) {
+    if (ranking_) {
+        ranking_->raise();
+        ranking_->activateWindow();
+    }
+}
+
+void ChildWindows::discardRankingWindow()
+{
+    if (ranking_) {
         ranking_->discard();
     }
 }

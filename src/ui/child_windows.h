@@ -3,12 +3,13 @@
 
 #pragma once
 
-// The help and ranking windows as the main window opens them. The help window is made once
-// and then shown and hidden; a ranking window is made for each opening and goes when it closes.
+// The help and ranking windows as the main window opens them, by the side windows' policy:
+// this class only makes, shows, raises and closes the widgets. A ranking window is made for
+// each opening and goes when it closes.
 
 #include "game/services.h"
 #include "ranking/rank_location.h"
-#include "screens/side_windows.h"
+#include "screens/side_window_policy.h"
 #include "shared/run_values.h"
 #include "ui/file_ranking_store.h"
 
@@ -26,7 +27,7 @@ class HelpWindow;
 class RankingWindow;
 class MessageBoxes;
 
-class ChildWindows : public SideWindows {
+class ChildWindows : public SideWindows, private SideWindowHost {
 public:
     // Where the ranking file lives, or nothing when no place for it can be found.
     using RankFileLocator = std::function<std::optional<RankFilePlace>()>;
@@ -51,9 +52,12 @@ public:
     RankFileJobs& rankFileJobs() { return rankFileJobs_; }
 
 private:
-    bool rankingOpen() const;
-    RankingWindow* openRanking(const RankingView& view);
-    void closeRanking();
+    void makeHelpWindow() override;
+    void showHelpWindow() override;
+    void hideHelpWindow() override;
+    void openRankingWindow(const RankingView& view, bool modal) override;
+    void raiseRankingWindow() override;
+    void discardRankingWindow() override;
 
     // Declared first so that it goes last: its end waits for a save still running.
     RankFileJobs rankFileJobs_;
@@ -64,7 +68,7 @@ private:
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<HelpWindow> help_;
     QPointer<RankingWindow> ranking_;
-    QMetaObject::Connection resultClosed_;
+    SideWindowPolicy policy_{*this};
 };
 
 }  // namespace qelvo

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace qelvo {
 
@@ -77,13 +78,13 @@ std::array<Widget*, Count> addArray(QWidget* parent, const ControlRow& row)
 }
 
 // A text box of the window's own class.
-template <class Box>
-Box* addTextBox(QWidget* parent, const ControlRow& row)
+template <class Box, class... Args>
+Box* addTextBox(QWidget* parent, const ControlRow& row, Args&&... args)
 {
     if (row.kind != ControlKind::TextBox || row.count != 1) {
         detail::wrongRow(row);
     }
-    auto* box = new Box(parent);
+    auto* box = new Box(std::forward<Args>(args)..., parent);
     addControl(parent, row, 0, box);
     return box;
 }

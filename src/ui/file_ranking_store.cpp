@@ -32,9 +32,8 @@ FileRankingStore::FileRankingStore(std::optional<RankFilePlace> place, RankFileJ
 // The watchers go with the store, and their answers with them.
 FileRankingStore::~FileRankingStore() = default;
 
-void FileRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded done)
+void FileRankingStore::load(Loaded done)
 {
-    // The whole file is small: every list is read, whichever is shown.
     run<LoadedList>(
         [place = place_, lockWait = lockWait_] {
             if (!place) {
@@ -42,12 +41,9 @@ void FileRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded don
                 return LoadedList{.table = {}, .read = true, .canSave = false};
             }
             ShownList shown = loadRankList(*place, lockWait);
-            // A result is kept in the ranking file, or else in the per-user file, which a
-            // save makes; with neither there is nowhere to put it.
-            RankFile file(place->file, lockWait);
-            const bool canSave = !place->fallback.empty() || file.open();
-            return LoadedList{
-                .table = std::move(shown.table), .read = shown.read, .canSave = canSave};
+            return LoadedList{.table = std::move(shown.table),
+                              .read = shown.read,
+                              .canSave = canSaveResult(*place, lockWait)};
         },
         std::move(done));
 }

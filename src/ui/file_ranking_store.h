@@ -48,7 +48,7 @@ public:
                      std::chrono::milliseconds lockWait = DefaultLockWait);
     ~FileRankingStore() override;
 
-    void load(std::optional<QuestionFormat> format, Loaded done) override;
+    void load(Loaded done) override;
     void save(SaveRequest request, Saved done) override;
     void clear(Cleared done) override;
 

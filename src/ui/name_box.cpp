@@ -3,17 +3,14 @@
 
 #include "ui/name_box.h"
 
-#include "ranking/name_filter.h"
-
 #include <QInputMethodEvent>
 
 #include <string>
-#include <utility>
 
 namespace qelvo {
 
-StorableNameValidator::StorableNameValidator(std::function<void()> refused, QObject* parent)
-    : QValidator(parent), refused_(std::move(refused))
+StorableNameValidator::StorableNameValidator(const NameBoxRule& rule, QObject* parent)
+    : QValidator(parent), rule_(rule)
 {
 }
 
@@ -21,25 +18,16 @@ QValidator::State StorableNameValidator::validate(QString& input, int& pos) cons
 {
     const std::string utf8 = input.toStdString();
     const auto cursor = static_cast<std::size_t>(input.left(pos).toUtf8().size());
-    const FilteredName name = filterName(utf8, cursor);
+    const FilteredName name = rule_.edited(utf8, cursor);
     input = QString::fromStdString(name.text);
     pos = static_cast<int>(
         QString::fromUtf8(name.text.data(), static_cast<qsizetype>(name.cursor)).size());
-    if (name.refused && refused_) {
-        refused_();
-    }
     return Acceptable;
 }
 
-NameBox::NameBox(QWidget* parent) : QLineEdit(parent)
+NameBox::NameBox(Beeper& bell, QWidget* parent) : QLineEdit(parent), rule_(bell)
 {
-    setValidator(new StorableNameValidator(
-        [this] {
-            if (onRefused) {
-                onRefused();
-            }
-        },
-        this));
+    setValidator(new StorableNameValidator(rule_, this));
 }
 
 void NameBox::inputMethodEvent(QInputMethodEvent* event)

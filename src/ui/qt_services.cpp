@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <chrono>
 #include <utility>
 
 namespace qelvo {
@@ -49,23 +48,6 @@ void QtBeeper::beep()
     } else {
         desktopBell_.ring();
     }
-}
-
-ClockRandomSource::ClockRandomSource()
-    : engine_(static_cast<std::uint64_t>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count()))
-{
-}
-
-double ClockRandomSource::next()
-{
-    return unitInterval(engine_());
-}
-
-double ClockRandomSource::unitInterval(std::uint64_t bits)
-{
-    constexpr double TwoToMinus53 = 1.0 / 9007199254740992.0;
-    return static_cast<double>(bits >> 11) * TwoToMinus53;
 }
 
 }  // namespace qelvo

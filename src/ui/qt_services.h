@@ -3,7 +3,7 @@
 
 #pragma once
 
-// The game's services on Qt: the countdown timer, the beep and the random source.
+// The game's services on Qt: the countdown timer and the beep.
 
 #include "game/services.h"
 #include "ui/desktop_bell.h"
@@ -11,9 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cstdint>
 #include <functional>
-#include <random>
 
 namespace qelvo {
 
@@ -49,20 +47,6 @@ public:
 
 private:
     DesktopBell desktopBell_;
-};
-
-// Seeded from the clock when it is made, as every run must draw different questions.
-class ClockRandomSource : public RandomSource {
-public:
-    ClockRandomSource();
-
-    double next() override;
-
-    // The top 53 bits of a draw as a double in [0, 1): every value is exact, 1.0 never comes.
-    static double unitInterval(std::uint64_t bits);
-
-private:
-    std::mt19937_64 engine_;
 };
 
 }  // namespace qelvo

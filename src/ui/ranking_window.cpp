@@ -28,7 +28,7 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
     setFont(uiFont(table.points));
     setWindowColour(this, QColor::fromRgb(table.back));
     setFixedSize(px(table.clientWidth), px(table.clientHeight));
-    buildControls();
+    buildControls(bell);
     view_.bindAll(this, table);
     view_.orderTabs(table);
 
@@ -53,8 +53,6 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
         screen_->composing(NameEntry.name, text.toStdString());
         render();
     };
-    // A character the name field cannot hold is left out with the bell, so the player hears why.
-    nameBox_->onRefused = [&bell] { bell.beep(); };
     render();
     placeOnPrimaryScreen(this, table.storedLeft, table.storedTop);
 }
@@ -62,7 +60,7 @@ RankingWindow::RankingWindow(RunValues& run, const RankingView& view, MessageBox
 RankingWindow::~RankingWindow() = default;
 
 // Built in the order of the table's elements, row by row.
-void RankingWindow::buildControls()
+void RankingWindow::buildControls(Beeper& bell)
 {
     add<QLabel>(this, ListTitle);
     QLabel* formatTitle = add<QLabel>(this, FormatTitle);
@@ -83,7 +81,7 @@ void RankingWindow::buildControls()
     add<QLabel>(this, ThisGameScore);
     add<QFrame>(this, EntryDivider);
     add<QLabel>(this, PromptLine);
-    nameBox_ = addTextBox<NameBox>(this, NameEntry);
+    nameBox_ = addTextBox<NameBox>(this, NameEntry, bell);
     backButton_ = add<QPushButton>(this, BackButton);
     // Enter in the name box presses the back button, which stores the name.
     backButton_->setDefault(true);

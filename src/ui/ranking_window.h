@@ -41,7 +41,7 @@ public:
     void discard();
 
 private:
-    void buildControls();
+    void buildControls(Beeper& bell);
     void render();
 
     WindowMessages messages_;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ranking/rank_file.h"
+#include "ranking/rank_list.h"
 #include "ranking/rank_location.h"
 #include "test_support.h"
 
@@ -76,6 +77,25 @@ TEST_F(RankLocationTest, NothingUsableGivesNoFileAndNoneIsMade)
     EXPECT_FALSE(file.load(table));
     EXPECT_EQ(table, RankTable{});
     EXPECT_EQ(test::readBytes(unusable()), test::Bytes{1});
+}
+
+// A result is kept in the ranking file or in the per-user file; a place that has neither
+// keeps nothing, and the window must not ask for a name.
+TEST_F(RankLocationTest, AResultCanBeSavedWhenTheFileOpensOrAPerUserFileWaits)
+{
+    const std::filesystem::path writable = userData() / "86725.rnk";
+    const std::filesystem::path unopenable = unusable() / "86725.rnk";
+    std::filesystem::create_directory(userData());
+    struct Case {
+        RankFilePlace place;
+        bool canSave;
+    };
+    for (const Case& c : {Case{{writable}, true}, Case{{unopenable, writable}, true},
+                          Case{{unopenable, unopenable}, true}, Case{{unopenable}, false}}) {
+        EXPECT_EQ(canSaveResult(c.place), c.canSave) << c.place.file << " " << c.place.fallback;
+    }
+    // Asking makes no file.
+    EXPECT_FALSE(std::filesystem::exists(writable));
 }
 
 TEST(InstalledProgramFolder, SystemFoldersAndTheInstallFolderHoldNoRankingFile)

@@ -16,11 +16,7 @@ namespace {
 // A store whose answers the test gives, when it likes.
 class FakeStore : public RankingStore {
 public:
-    void load(std::optional<QuestionFormat> format, Loaded done) override
-    {
-        loadedFormats.push_back(format);
-        loads.push_back(std::move(done));
-    }
+    void load(Loaded done) override { loads.push_back(std::move(done)); }
     void save(SaveRequest request, Saved done) override
     {
         requests.push_back(std::move(request));
@@ -28,7 +24,6 @@ public:
     }
     void clear(Cleared done) override { clears.push_back(std::move(done)); }
 
-    std::vector<std::optional<QuestionFormat>> loadedFormats;
     std::vector<Loaded> loads;
     std::vector<SaveRequest> requests;
     std::vector<Saved> saves;
@@ -95,7 +90,7 @@ protected:
 TEST_F(RankingScreenTest, WhileLoadingTheListIsEmptyAndNothingIsAsked)
 {
     auto screen = open({0, 22, false});
-    ASSERT_EQ(store.loadedFormats, (std::vector<std::optional<QuestionFormat>>{0}));
+    ASSERT_EQ(store.loads.size(), 1u);
     EXPECT_EQ(caption(*screen, "namae_0"), "");
     EXPECT_EQ(caption(*screen, "jikan_0"), "0");
     EXPECT_FALSE(shown(*screen, "Label6"));

@@ -183,9 +183,8 @@ class NameBoxBellTest : public testing::TestWithParam<BellCase> {};
 TEST_P(NameBoxBellTest, RingsOnceForEachRefusal)
 {
     const BellCase& c = GetParam();
-    NameBox box;
     CountingBeeper bell;
-    box.onRefused = [&bell] { bell.beep(); };
+    NameBox box(bell);
     box.show();
     for (const Step& step : c.steps) {
         play(&box, step);

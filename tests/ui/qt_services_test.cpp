@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Qt adapters of the game's services, and the Japanese face and texts of start-up.
+// The Qt adapters of the game's timer, and the Japanese face and texts of start-up.
 
 #include "ui/fonts.h"
 #include "ui/qt_services.h"
@@ -12,10 +12,6 @@
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QPushButton>
-
-#include <cstdint>
-#include <limits>
-#include <set>
 
 namespace qelvo::test {
 namespace {
@@ -36,33 +32,6 @@ TEST(QtTimerTest, RunsPreciselyAtTheGivenPeriodUntilStopped)
     timer.start(2000);
     timer.start(0);  // a period of 0 stops the timer
     EXPECT_FALSE(timer.qtTimer().isActive());
-}
-
-TEST(ClockRandomSourceTest, MapsDrawsOntoTheHalfOpenUnitInterval)
-{
-    EXPECT_EQ(ClockRandomSource::unitInterval(0), 0.0);
-    const double largest =
-        ClockRandomSource::unitInterval(std::numeric_limits<std::uint64_t>::max());
-    EXPECT_LT(largest, 1.0);
-    EXPECT_EQ(largest, 1.0 - 0x1p-53);
-    EXPECT_EQ(ClockRandomSource::unitInterval(std::uint64_t{1} << 63), 0.5);
-}
-
-TEST(ClockRandomSourceTest, DrawsDifferentValuesInEveryRun)
-{
-    ClockRandomSource first;
-    ClockRandomSource second;
-    std::set<double> seen;
-    bool sourcesDiffer = false;
-    for (int i = 0; i < 1000; ++i) {
-        const double value = first.next();
-        ASSERT_GE(value, 0.0);
-        ASSERT_LT(value, 1.0);
-        seen.insert(value);
-        sourcesDiffer = sourcesDiffer || value != second.next();
-    }
-    EXPECT_GT(seen.size(), 990u);
-    EXPECT_TRUE(sourcesDiffer) << "both sources were seeded alike";
 }
 
 TEST(JapaneseFaceTest, RequestedFamilyIsDrawnWithAnInstalledJapaneseFace)

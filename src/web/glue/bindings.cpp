@@ -4,7 +4,7 @@
 // What the page calls in the WebAssembly module. Only conversion between JavaScript values and
 // the C++ types lives here; the rules are the libraries'.
 
-#include "web/glue/ranking_bytes.h"
+#include "ranking/ranking_bytes.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -18,13 +18,13 @@ namespace {
 
 using emscripten::val;
 
-Bytes bytesOf(const val& array)
+FileBytes bytesOf(const val& array)
 {
     return emscripten::convertJSArrayToNumberVector<unsigned char>(array);
 }
 
 // A Uint8Array of its own, so that it outlives the C++ vector and a growth of the heap.
-val uint8ArrayOf(const Bytes& bytes)
+val uint8ArrayOf(const FileBytes& bytes)
 {
     return val::global("Uint8Array")
         .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
@@ -34,7 +34,7 @@ val uint8ArrayOf(const Bytes& bytes)
 val mergeResultBinding(const val& file, int format, int score, const std::string& name)
 {
     const bool knownFormat = format >= 0 && format <= std::numeric_limits<std::int16_t>::max();
-    const Bytes bytes = bytesOf(file);
+    const FileBytes bytes = bytesOf(file);
     // A format no table slot belongs to places nothing, as placeInBestFive refuses it.
     const auto asFormat = static_cast<QuestionFormat>(knownFormat ? format : -1);
     return uint8ArrayOf(mergeResult(bytes, asFormat, score, name));
@@ -51,8 +51,8 @@ val clearRankingBinding(const val& file)
 // ranking file fit to be loaded from outside.
 val readRankingBinding(const val& file)
 {
-    const Bytes bytes = bytesOf(file);
-    const RankTable table = loadTable(bytes);
+    const FileBytes bytes = bytesOf(file);
+    const RankTable table = decodeRankTable(bytes);
     val entries = val::array();
     for (int slot = 0; slot < LoadedSlotCount; ++slot) {
         const RankEntry& entry = table[static_cast<std::size_t>(slot)];

@@ -3,8 +3,8 @@
 
 #include "web/glue/page_ranking_store.h"
 
+#include "ranking/rank_image.h"
 #include "ranking/rank_list.h"
-#include "web/glue/ranking_bytes.h"
 
 #include <emscripten/bind.h>
 
@@ -33,7 +33,8 @@ LoadedList listFrom(const val& answer)
     if (list.read) {
         const val bytes = answer["bytes"];
         if (bytes.instanceof (val::global("Uint8Array"))) {
-            list.table = loadTable(emscripten::convertJSArrayToNumberVector<unsigned char>(bytes));
+            list.table =
+                decodeRankTable(emscripten::convertJSArrayToNumberVector<unsigned char>(bytes));
         } else {
             list.read = false;
         }
@@ -45,8 +46,7 @@ LoadedList listFrom(const val& answer)
 
 PageRankingStore::PageRankingStore(val host) : host_(std::move(host)) {}
 
-// The whole file is small: every list is read, whichever is shown.
-void PageRankingStore::load(std::optional<QuestionFormat> /*format*/, Loaded done)
+void PageRankingStore::load(Loaded done)
 {
     ask("loadRanking", val::undefined(), [done = std::move(done)](const val& answer) {
         if (done) {

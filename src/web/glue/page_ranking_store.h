@@ -6,7 +6,7 @@
 // The ranking window's store in the browser: the ranking file's 900 bytes kept by the page in
 // the browser's own storage. The page only moves the bytes, one call after another in the order
 // asked and, for a change, as one read-merge-write under its lock; what to read from them and
-// how a result or a clear changes them is decided here, through ranking_bytes.h.
+// how a result or a clear changes them is decided here, through ranking/ranking_bytes.h.
 //
 // The page is asked through the host object and answers later, from its event loop, through
 // the module's rankingAnswered(id, answer), which reaches answered(): never inside the call
@@ -26,7 +26,7 @@ public:
     explicit PageRankingStore(emscripten::val host);
 
     // host.loadRanking(id) -> answered(id, {bytes: Uint8Array, read, canSave})
-    void load(std::optional<QuestionFormat> format, Loaded done) override;
+    void load(Loaded done) override;
     // host.saveRanking(id, {format, score, name}) -> answered(id, {ok}); the page stores
     // mergeResult(stored, format, score, name).
     void save(SaveRequest request, Saved done) override;

@@ -6,14 +6,17 @@
 // behind the game's timer and beep, the message boxes and the side windows. The rules are the
 // screens'; this file only converts and routes.
 
+#include "game/clock_random_source.h"
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
+#include "ranking/rank_location.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
+#include "screens/name_box_rule.h"
 #include "screens/ranking_screen.h"
-#include "screens/side_windows.h"
+#include "screens/side_window_policy.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
 #include "shared/utf8.h"
@@ -25,7 +28,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +35,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,7 +171,8 @@ std::string menusOf(const WindowTable& window)
     return menus.str();
 }
 
-std::string windowOf(const WindowTable& window)
+// `main` marks the window whose closing ends the program and which carries the menus.
+std::string windowOf(const WindowTable& window, bool main)
 {
     JsonArray controls;
     for (const Element& element : elements(window)) {
@@ -182,6 +184,8 @@ std::string windowOf(const WindowTable& window)
     }
     return JsonObject()
         .text("id", window.name)
+        .flag("main", main)
+        .number("twipsPerPixel", TwipsPerPixel)
         .text("caption", window.caption)
         .number("width", window.clientWidth)
         .number("height", window.clientHeight)
@@ -210,9 +214,15 @@ val windowsBinding()
     JsonArray windows;
     for (const WindowTable* table :
          {&mainWindowTable(), &helpWindowTable(), &rankingWindowTable()}) {
-        windows.raw(windowOf(*table));
+        windows.raw(windowOf(*table, table == &mainWindowTable()));
     }
     return parsedJson(windows.str());
+}
+
+// rankingFileName() -> the name a downloaded ranking file is given, the desktop's own.
+std::string rankingFileNameBinding()
+{
+    return std::string(RankFileName);
 }
 
 val stateOf(const ScreenState& screen)
@@ -263,22 +273,6 @@ private:
     val host_;
 };
 
-// Seeded from the clock, as every visit must draw different questions.
-class ClockRandom : public RandomSource {
-public:
-    ClockRandom()
-        : engine_(static_cast<std::uint64_t>(
-              std::chrono::high_resolution_clock::now().time_since_epoch().count()))
-    {
-    }
-
-    // The top 53 bits of a draw: every value exact, 1.0 never comes.
-    double next() override { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-
-private:
-    std::mt19937_64 engine_;
-};
-
 // A box is shown by the page and answered later through answered(id, ok).
 class HostMessages : public Messages {
 public:
@@ -316,64 +310,39 @@ private:
     std::map<int, Answered> waiting_;
 };
 
-// The help window is one element shown and hidden; a ranking screen is made for each opening.
-class PageSideWindows : public SideWindows {
+// The side windows as elements of the page: the help window is one element shown and hidden, a
+// ranking screen is made for each opening. When they open and close is the policy's.
+class PageSideWindows : public SideWindowHost {
 public:
-    PageSideWindows(val host, RunValues& run, RankingStore& store, Messages& messages)
-        : host_(std::move(host)), run_(run), store_(store), messages_(messages)
+    // `rankingClosed` is told when a ranking screen closes of itself.
+    PageSideWindows(val host, RunValues& run, RankingStore& store, Messages& messages,
+                    std::function<void()> rankingClosed)
+        : host_(std::move(host)),
+          run_(run),
+          store_(store),
+          messages_(messages),
+          rankingClosed_(std::move(rankingClosed))
     {
     }
 
-    void showHelp() override { host_.call<void>("showWindow", HelpWindowId, false); }
-
-    void showList(QuestionFormat format) override
-    {
-        if (!rankingOpen()) {
-            openRanking(RankingView{format, 0, true});
-        }
-        host_.call<void>("showWindow", RankingWindowId, false);
-    }
-
-    // A list still open for viewing shows another result: it closes first, saving nothing.
-    void showResult(const RankingView& view, std::function<void()> closed) override
-    {
-        discardRanking();
-        openRanking(view);
-        resultClosed_ = std::move(closed);
-        host_.call<void>("showWindow", RankingWindowId, true);
-    }
-
-    void closeAll() override
-    {
-        resultClosed_ = {};
-        host_.call<void>("hideWindow", HelpWindowId);
-        discardRanking();
-    }
-
-    void hideHelp() { host_.call<void>("hideWindow", HelpWindowId); }
-
-    // Null while the ranking window is closed.
-    RankingScreen* ranking() const { return rankingOpen() ? ranking_.get() : nullptr; }
-
-private:
-    bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
+    // The help element is built with the page.
+    void makeHelpWindow() override {}
+    void showHelpWindow() override { host_.call<void>("showWindow", HelpWindowId, false); }
+    void hideHelpWindow() override { host_.call<void>("hideWindow", HelpWindowId); }
 
     // The page redraws after every answer it forwards, so the screen needs no change callback.
-    void openRanking(const RankingView& view)
+    void openRankingWindow(const RankingView& view, bool modal) override
     {
-        ranking_ = std::make_unique<RankingScreen>(run_, view, store_, messages_,
-                                                   [this] { rankingClosed(); });
+        ranking_ = std::make_unique<RankingScreen>(run_, view, store_, messages_, [this] {
+            host_.call<void>("hideWindow", RankingWindowId);
+            rankingClosed_();
+        });
+        host_.call<void>("showWindow", RankingWindowId, modal);
     }
 
-    void rankingClosed()
-    {
-        host_.call<void>("hideWindow", RankingWindowId);
-        if (std::function<void()> closed = std::exchange(resultClosed_, {})) {
-            closed();
-        }
-    }
+    void raiseRankingWindow() override { host_.call<void>("showWindow", RankingWindowId, false); }
 
-    void discardRanking()
+    void discardRankingWindow() override
     {
         if (rankingOpen()) {
             ranking_->discard();
@@ -381,14 +350,20 @@ private:
         }
     }
 
+    // Null while the ranking window is closed.
+    RankingScreen* ranking() const { return rankingOpen() ? ranking_.get() : nullptr; }
+
+private:
+    bool rankingOpen() const { return ranking_ && ranking_->isOpen(); }
+
     val host_;
     RunValues& run_;
     RankingStore& store_;
     Messages& messages_;
+    std::function<void()> rankingClosed_;
     // A screen closes from inside one of its own calls, so it is kept until the next opening
     // replaces it.
     std::unique_ptr<RankingScreen> ranking_;
-    std::function<void()> resultClosed_;
 };
 
 // One visit of the page: the game and its three screens, made by start(host).
@@ -400,9 +375,10 @@ public:
           beeper_(host),
           messages_(host),
           store_(host),
-          sideWindows_(host, run_, store_, messages_),
+          sideWindows_(host, run_, store_, messages_, [this] { policy_.rankingClosed(); }),
+          policy_(sideWindows_),
           game_(random_, timer_, beeper_),
-          main_(game_, messages_, sideWindows_, [this] { quit(); }),
+          main_(game_, messages_, policy_, [this] { quit(); }),
           help_([this] { backFromHelp(); })
     {
         host_.call<void>("showWindow", MainWindowId, false);
@@ -419,15 +395,10 @@ public:
         }
     }
 
-    // The name box may hold only what the ranking file can store; a character left out rings.
-    // What gives way to a name too long is what was typed last, before the caret.
     FilteredName textChanged(const std::string& window, const std::string& element,
                              const std::string& text, std::size_t cursor)
     {
-        FilteredName kept = filterName(text, cursor);
-        if (kept.refused) {
-            beeper_.beep();
-        }
+        FilteredName kept = nameBox_.edited(text, cursor);
         if (RankingScreen* ranking = rankingIn(window)) {
             ranking->textChanged(element, kept.text);
         }
@@ -456,7 +427,7 @@ public:
         if (window == MainWindowId) {
             quit();
         } else if (window == HelpWindowId) {
-            sideWindows_.hideHelp();
+            sideWindows_.hideHelpWindow();
         } else if (RankingScreen* ranking = rankingIn(window)) {
             ranking->closed();
         }
@@ -502,17 +473,19 @@ private:
     void backFromHelp()
     {
         host_.call<void>("showWindow", MainWindowId, false);
-        sideWindows_.hideHelp();
+        sideWindows_.hideHelpWindow();
     }
 
     val host_;
     HostTimer timer_;
     HostBeeper beeper_;
-    ClockRandom random_;
+    NameBoxRule nameBox_{beeper_};
+    ClockRandomSource random_;
     HostMessages messages_;
     PageRankingStore store_;
     RunValues run_;
     PageSideWindows sideWindows_;
+    SideWindowPolicy policy_;
     QuizGame game_;
     MainScreen main_;
     HelpScreen help_;
@@ -654,6 +627,7 @@ val stateBinding(const std::string& window)
 EMSCRIPTEN_BINDINGS(qelvo_screens)
 {
     emscripten::function("windows", &windowsBinding);
+    emscripten::function("rankingFileName", &rankingFileNameBinding);
     emscripten::function("state", &stateBinding);
     emscripten::function("start", &startBinding);
     emscripten::function("click", &clickBinding);
