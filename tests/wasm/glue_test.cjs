@@ -260,7 +260,10 @@ test("windows() gives every element with its box, look and exponent, in the page
   // What the page would otherwise have to decide itself: which window is the main one, the
   // scale of the tables' twips, the name of a downloaded file.
   assert.deepEqual([main.main, help.main, ranking.main], [true, false, false]);
-  assert.deepEqual([main, help, ranking].map((window) => window.twipsPerPixel), [15, 15, 15]);
+  assert.deepEqual(
+    [main, help, ranking].map((window) => window.twipsPerPixel),
+    [15, 15, 15],
+  );
   assert.equal(m.rankingFileName(), "86725.rnk");
 });
 
