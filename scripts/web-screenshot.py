@@ -8,7 +8,6 @@ main.png: the first answer right, the second question counted down to 7 with one
 
 Run after scripts/web.sh build; it serves build/web/site on 127.0.0.1 while it works."""
 import pathlib
-import re
 import sys
 import tempfile
 
