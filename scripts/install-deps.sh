@@ -32,6 +32,8 @@ packages=(
   weston util-linux mount
   # end-to-end tests through the accessibility bus
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
+  # linters of the shell scripts and the Python tests and scripts
+  shellcheck flake8
 )
 if [ "${1:-}" = web ]; then
   packages+=(

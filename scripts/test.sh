@@ -4,7 +4,8 @@
 # Builds and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh          the CI build: AddressSanitizer, UBSan, -Werror, plus a bounded fuzz run
 #   scripts/test.sh dev      a plain debug build, no fuzzing
-# Either way the browser edition is built too (the web preset) and its tests run: the
+#   scripts/test.sh unit     the unit tests alone: seconds, no display, no browser edition
+# Otherwise the browser edition is built too (the web preset) and its tests run: the
 # WebAssembly core's under node, the page's in the browsers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,7 @@ scripts/install-deps.sh web
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+[ "$preset" != unit ] || exit 0
 
 cmake --preset web
 cmake --build --preset web

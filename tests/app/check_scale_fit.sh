@@ -9,18 +9,18 @@
 set -euo pipefail
 qelvo=$1
 
-readonly main_title='ミルカド（Qelvo)' client_width=597 client_height=477
+readonly main_title='ミルカド（Qelvo)' client_width=597
 # What the program keeps free for a frame, as FrameAllowance in src/ui/window_look.h.
 readonly frame_height=48
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d -p /tmp)
-app_pid= xvfb_pid=
+app_pid='' xvfb_pid=''
 stop() {
   [ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
   [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-  app_pid= xvfb_pid=
+  app_pid='' xvfb_pid=''
 }
 trap 'stop; rm -rf "$work"' EXIT
 
@@ -30,7 +30,8 @@ start_display() {
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
 }
 
 # window_geometry: "left top width height" of the main window once it is mapped.
@@ -63,9 +64,10 @@ check() {
   local scale
   scale=$(awk -v w="$width" -v b="$client_width" 'BEGIN { printf "%.2f", w / b }')
   echo "$screen ${environment[*]} $*: scale $scale, window ${width}x$height at $left,$top"
-  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le "$screen_width" ] &&
-    [ $((top + height + frame_height)) -le "$screen_height" ] ||
+  if ! { [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le "$screen_width" ] &&
+    [ $((top + height + frame_height)) -le "$screen_height" ]; }; then
     fail "$screen: the window is not whole on the screen with room for its frame"
+  fi
   awk -v s="$scale" -v a="$asked" -v h="$height" -v H="$screen_height" -v f="$frame_height" '
     BEGIN {
       steps = s / 0.05

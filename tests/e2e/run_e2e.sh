@@ -32,7 +32,8 @@ start_x_server() {
         cat "$work/xvfb.log" >&2
         exit 1
     fi
-    export DISPLAY=":$(cat "$work/display")"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
 }
 
 # A Wayland session with no screen of its own: weston draws into a window of the private X
@@ -75,7 +76,8 @@ if [ "${1:-}" != "--in-session" ]; then
     else
         mkdir "$work/app"
         cp "$program" "$work/app/"
-        export QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
+        QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
+        export QELVO_E2E_PROGRAM
     fi
     export QELVO_E2E_WORK="$work"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory

@@ -23,7 +23,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d -p /tmp)
 chmod 755 "$work"
-app_pid= xvfb_pid=
+app_pid='' xvfb_pid=''
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
@@ -51,7 +51,8 @@ start_display() {
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
   xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(mcookie)"
   own_by_player "$XAUTHORITY"
 }
@@ -103,6 +104,7 @@ open_ranking_list() {
     || { cat "${home%/home}/game.log" >&2; fail "no main window titled $main_title"; }
   window=$(visible_window "$main_title")
   eval "$(xdotool getwindowgeometry --shell "$window")"
+  # shellcheck disable=SC2153 # HEIGHT is set by the eval of xdotool's output
   height=$HEIGHT
   xdotool mousemove --window "$window" "$score_x" $((height - client_height + score_y)) click 1
   wait_for 15 visible_window "$list_title" >/dev/null \

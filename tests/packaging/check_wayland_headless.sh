@@ -16,7 +16,8 @@ readonly yellow='#FFFF00' least_yellow=20000
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d -p /tmp qelvo-wayland.XXXXXX)
-weston_pid= app_pid=
+weston_pid='' app_pid=''
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
@@ -42,12 +43,13 @@ cp "$program" "$work/app/qelvo"
 app_pid=$!
 
 painted() {
-  local shot count
+  local shots shot count
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "the program ended"; }
   rm -f "$work"/wayland-screenshot-*.png
   (cd "$work" && weston-screenshooter) >/dev/null 2>&1 || return 1
-  shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
-  [ -n "$shot" ] || return 1
+  shots=("$work"/wayland-screenshot-*.png)
+  shot=${shots[0]}
+  [ -f "$shot" ] || return 1
   count=$(convert "$shot" -fill black +opaque "$yellow" -fill white -opaque "$yellow" \
             -colorspace gray -format '%[fx:round(mean*w*h)]' info:)
   [ "$count" -ge "$least_yellow" ]
