@@ -11,7 +11,7 @@
 
 #include "game/quiz_game.h"
 #include "ranking/rank_record.h"
-#include "web/glue/ranking_bytes.h"
+#include "ranking/ranking_bytes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using qelvo::web::Bytes;
+using qelvo::FileBytes;
 
 constexpr int HighestScore = qelvo::QuestionsPerGame * qelvo::CountdownStart;
 
@@ -40,7 +40,7 @@ struct SavedGame {
 
 void checkTaken(std::span<const unsigned char> file)
 {
-    require(file.size() == qelvo::web::RankingFileSize);
+    require(file.size() == qelvo::RankFileSize);
     for (std::size_t at = 0; at < file.size(); at += qelvo::RecordSize) {
         const std::int16_t score =
             qelvo::decodeRecord(file.subspan(at).first<qelvo::RecordSize>()).score;
@@ -48,13 +48,13 @@ void checkTaken(std::span<const unsigned char> file)
     }
 }
 
-Bytes checkSave(std::span<const unsigned char> file, const SavedGame& game)
+FileBytes checkSave(std::span<const unsigned char> file, const SavedGame& game)
 {
-    Bytes saved = qelvo::web::mergeResult(file, game.format, game.score, game.name);
-    require(saved.size() == std::max(qelvo::web::RankingFileSize, file.size()));
-    if (file.size() > qelvo::web::RankingFileSize) {
-        require(std::equal(saved.begin() + qelvo::web::RankingFileSize, saved.end(),
-                           file.begin() + qelvo::web::RankingFileSize));
+    FileBytes saved = qelvo::mergeResult(file, game.format, game.score, game.name);
+    require(saved.size() == std::max(qelvo::RankFileSize, file.size()));
+    if (file.size() > qelvo::RankFileSize) {
+        require(std::equal(saved.begin() + qelvo::RankFileSize, saved.end(),
+                           file.begin() + qelvo::RankFileSize));
     }
     return saved;
 }
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          std::string_view(reinterpret_cast<const char*>(data) + 3, data[2])};
     const std::span<const unsigned char> file(data + 3 + data[2], size - 3 - data[2]);
 
-    const bool taken = qelvo::web::isRankingFile(file);
+    const bool taken = qelvo::isRankingFile(file);
     if (taken) {
         checkTaken(file);
     }
-    const Bytes saved = checkSave(file, game);
+    const FileBytes saved = checkSave(file, game);
     if (taken && game.score <= HighestScore) {
-        require(qelvo::web::isRankingFile(saved));
+        require(qelvo::isRankingFile(saved));
     }
     // Only the used formats' lists are read back; a score placed for another is written once.
     if (game.format >= 0 && game.format < qelvo::UsedFormatCount) {
