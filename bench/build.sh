@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: bench_build <target>... configures the release build in
@@ -29,7 +30,8 @@ bench_display() {
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(cat "$scratch/display") QT_QPA_PLATFORM=xcb
+  DISPLAY=:$(cat "$scratch/display")
+  export DISPLAY QT_QPA_PLATFORM=xcb
   # Every program starts from the same empty per-user folders.
   export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
   unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME

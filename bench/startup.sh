@@ -32,6 +32,7 @@ cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 measure() {
   local line pid mapped painted before after rss
   line=$("$timer" "$2" 2>>"$scratch/programs.log") || fail "$1 did not show its window"
+  # shellcheck disable=SC2001 # a pattern of names, which ${line//...} cannot spell
   read -r pid mapped painted <<<"$(sed 's/[a-z_]*=//g' <<<"$line")"
   sleep "$settle_seconds"
   before=$(cpu_ticks "$pid")

@@ -24,7 +24,8 @@ snapshot() {
   local line pid
   line=$("$build/bench/window_timer" "$2" 2>>"$scratch/programs.log") || {
     echo "startup_memory.sh: $1 did not show its window" >&2; exit 1; }
-  pid=$(sed 's/^pid=\([0-9]*\).*/\1/' <<<"$line")
+  pid=${line#pid=}
+  pid=${pid%% *}
   sleep 1
   cp "/proc/$pid/smaps" "$scratch/$1.smaps"
   cat /proc/"$pid"/task/*/comm | sort | uniq -c | awk '{$1 = $1 "×"; print}' | paste -sd ' ' >"$scratch/$1.threads"

@@ -15,7 +15,6 @@
 #include <QString>
 
 class QWidget;
-class QLabel;
 
 namespace qelvo {
 
