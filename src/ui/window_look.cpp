@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
