@@ -3,9 +3,9 @@
 
 #include "screens/main_screen.h"
 
-#include "screens/main_table.h"
 #include "ranking/rank_location.h"
 #include "ranking/ranking_bytes.h"
+#include "screens/main_table.h"
 #include "screens/spoken_text.h"
 #include "shared/texts.h"
 
@@ -243,9 +243,8 @@ void MainScreen::downloadRankingFile()
 void MainScreen::uploadRankingFile()
 {
     if (files_ != nullptr) {
-        files_->pickFile([this](std::optional<FileBytes> bytes) {
-            rankingFilePicked(std::move(bytes));
-        });
+        files_->pickFile(
+            [this](std::optional<FileBytes> bytes) { rankingFilePicked(std::move(bytes)); });
     }
 }
 

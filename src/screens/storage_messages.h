@@ -24,7 +24,8 @@ namespace storage_messages {
 
 inline constexpr NamedMessage NotRankingFile = {
     "notRankingFile", "成績一覧の読み込み",
-    "成績一覧のファイルではないため、読み込みませんでした。\n保存されている成績一覧はそのままです。"};
+    "成績一覧のファイルではないため、読み込みませんでした。\n"
+    "保存されている成績一覧はそのままです。"};
 inline constexpr NamedMessage ReplaceRanking = {
     "replaceRanking", "成績一覧の読み込み",
     "保存されている成績一覧を、このファイルの内容で置き換えますか？"};

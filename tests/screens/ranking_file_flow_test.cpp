@@ -99,9 +99,9 @@ FileBytes withScore(FileBytes file, unsigned char low, unsigned char high)
 }
 
 const Shown Loaded{"成績一覧の読み込み", "成績一覧を読み込みました。"};
-const Shown NotRankingFile{
-    "成績一覧の読み込み",
-    "成績一覧のファイルではないため、読み込みませんでした。\n保存されている成績一覧はそのままです。"};
+const Shown NotRankingFile{"成績一覧の読み込み",
+                           "成績一覧のファイルではないため、読み込みませんでした。\n保存されている"
+                           "成績一覧はそのままです。"};
 const Shown Replace{"成績一覧の読み込み",
                     "保存されている成績一覧を、このファイルの内容で置き換えますか？"};
 
@@ -189,12 +189,14 @@ TEST_F(RankingFileFlowTest, ReplacementToldAsLoadedOrAsTheStoresProblem)
           "成績一覧に名前を残すことはできません。"}},
         {"full",
          {.ok = false, .problem = StoreProblem::Full},
-         {"成績の保存", "端末の保存領域がいっぱいのため、成績を保存できませんでした。\n"
-                        "ほかのデータを減らしてから、もう一度お試しください。"}},
+         {"成績の保存",
+          "端末の保存領域がいっぱいのため、成績を保存できませんでした。\n"
+          "ほかのデータを減らしてから、もう一度お試しください。"}},
         {"failed, with what the store said",
          {.ok = false, .problem = StoreProblem::Failed, .detail = "UnknownError: disk"},
          {"成績の保存", "成績を保存できませんでした。\n（UnknownError: disk）"}},
-        {"failed, saying nothing", {.ok = false, .problem = StoreProblem::Failed},
+        {"failed, saying nothing",
+         {.ok = false, .problem = StoreProblem::Failed},
          {"成績の保存", "成績を保存できませんでした。"}},
     };
     for (const auto& c : cases) {
@@ -248,8 +250,8 @@ TEST(MainTable, RankingFileItemsFollowTheListAfterASeparatorAndNeedFilesExchange
     }
     EXPECT_EQ(names, (std::vector<std::string>{"m1a", "s1", "m1c", "sRankingFile",
                                                "rankingDownload", "rankingUpload", "s2", "m1d"}));
-    EXPECT_EQ(needingFiles, (std::vector<std::string>{"sRankingFile", "rankingDownload",
-                                                      "rankingUpload"}));
+    EXPECT_EQ(needingFiles,
+              (std::vector<std::string>{"sRankingFile", "rankingDownload", "rankingUpload"}));
 }
 
 }  // namespace
