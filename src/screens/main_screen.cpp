@@ -3,6 +3,8 @@
 
 #include "screens/main_screen.h"
 
+#include "ranking/rank_location.h"
+#include "ranking/ranking_bytes.h"
 #include "screens/main_table.h"
 #include "screens/spoken_text.h"
 #include "shared/texts.h"
@@ -48,10 +50,12 @@ void showSquared(ElementState& state, bool shown)
 }  // namespace
 
 MainScreen::MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWindows,
-                       std::function<void()> closeWindow, std::function<void()> changed)
+                       RankingFiles* files, std::function<void()> closeWindow,
+                       std::function<void()> changed)
     : game_(game),
       messages_(messages),
       sideWindows_(sideWindows),
+      files_(files),
       closeWindow_(std::move(closeWindow)),
       changed_(std::move(changed)),
       elements_(elements(mainWindowTable())),
@@ -93,6 +97,10 @@ void MainScreen::click(std::string_view element)
         if (closeWindow_) {
             closeWindow_();
         }
+    } else if (element == DownloadItem.name) {
+        downloadRankingFile();
+    } else if (element == UploadItem.name) {
+        uploadRankingFile();
     }
 }
 
@@ -220,6 +228,70 @@ void MainScreen::gameEnded(const GameEnded& ended)
     });
 }
 
+void MainScreen::downloadRankingFile()
+{
+    if (files_ == nullptr) {
+        return;
+    }
+    files_->offerDownload(RankFileName, [this](bool offered) {
+        if (!offered && !closed_) {
+            inform(storage_messages::NothingToDownload);
+        }
+    });
+}
+
+void MainScreen::uploadRankingFile()
+{
+    if (files_ != nullptr) {
+        files_->pickFile(
+            [this](std::optional<FileBytes> bytes) { rankingFilePicked(std::move(bytes)); });
+    }
+}
+
+// Only a file the desktop could have written replaces the stored list, and only when the
+// player confirms it; anything else leaves the list as it was.
+void MainScreen::rankingFilePicked(std::optional<FileBytes> bytes)
+{
+    if (!bytes || closed_) {
+        return;
+    }
+    if (!isRankingFile(*bytes)) {
+        inform(storage_messages::NotRankingFile);
+        return;
+    }
+    const NamedMessage& ask = storage_messages::ReplaceRanking;
+    messages_.show({Message::Kind::Confirm, ask.title, ask.text},
+                   [this, file = std::move(*bytes)](bool ok) mutable {
+                       if (ok && !closed_) {
+                           files_->replaceStored(std::move(file), [this](StoreOutcome outcome) {
+                               rankingFileStored(outcome);
+                           });
+                       }
+                   });
+}
+
+void MainScreen::rankingFileStored(const StoreOutcome& outcome)
+{
+    if (closed_) {
+        return;
+    }
+    if (outcome.ok) {
+        inform(storage_messages::RankingLoaded);
+        return;
+    }
+    switch (outcome.problem) {
+    case StoreProblem::Blocked:
+        inform(storage_messages::Blocked);
+        break;
+    case StoreProblem::Full:
+        inform(storage_messages::Full);
+        break;
+    case StoreProblem::Failed:
+        inform(storage_messages::Failed.title, storage_messages::failedText(outcome.detail));
+        break;
+    }
+}
+
 // An answer that arrives after the window closed no longer applies.
 void MainScreen::inform(const char* title, std::string text, std::function<void()> then)
 {
@@ -229,6 +301,11 @@ void MainScreen::inform(const char* title, std::string text, std::function<void(
                            then();
                        }
                    });
+}
+
+void MainScreen::inform(const NamedMessage& message)
+{
+    inform(message.title, message.text);
 }
 
 void MainScreen::notifyChanged() const

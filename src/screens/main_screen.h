@@ -12,11 +12,14 @@
 #include "screens/grid_focus.h"
 #include "screens/main_table.h"
 #include "screens/messages.h"
+#include "screens/ranking_files.h"
 #include "screens/side_windows.h"
+#include "screens/storage_messages.h"
 #include "screens/window_table.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +28,11 @@ namespace qelvo {
 
 class MainScreen {
 public:
-    // `closeWindow` ends the program as the window's own close control does; `changed` tells
-    // the front end to show the state again when it changed outside an event it forwarded (a
-    // message answered, the board before the result window).
-    MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWindows,
+    // `files` carries the ranking file to and from the player's own files; without it (null)
+    // the items that need it do nothing. `closeWindow` ends the program as the window's own
+    // close control does; `changed` tells the front end to show the state again when it changed
+    // outside an event it forwarded (a message answered, the board before the result window).
+    MainScreen(QuizGame& game, Messages& messages, SideWindows& sideWindows, RankingFiles* files,
                std::function<void()> closeWindow, std::function<void()> changed = {});
     ~MainScreen();
     MainScreen(const MainScreen&) = delete;
@@ -58,13 +62,19 @@ private:
     void changeFormatByMenu(QuestionFormat format);
     void changeFormat(QuestionFormat format);
     void gameEnded(const GameEnded& ended);
+    void downloadRankingFile();
+    void uploadRankingFile();
+    void rankingFilePicked(std::optional<FileBytes> bytes);
+    void rankingFileStored(const StoreOutcome& outcome);
     void inform(const char* title, std::string text, std::function<void()> then = {});
+    void inform(const NamedMessage& message);
     void notifyChanged() const;
     ElementState stateOf(const Element& element) const;
 
     QuizGame& game_;
     Messages& messages_;
     SideWindows& sideWindows_;
+    RankingFiles* files_;
     std::function<void()> closeWindow_;
     std::function<void()> changed_;
     std::vector<Element> elements_;

@@ -100,10 +100,19 @@ inline constexpr MenuItemRow StartItem = {
     .name = "m1a", .caption = "スタート", .shortcut = "Ctrl+N"};
 inline constexpr MenuItemRow ListItem = {.name = "m1c", .caption = "一覧", .shortcut = "Ctrl+L"};
 inline constexpr MenuItemRow QuitItem = {.name = "m1d", .caption = "終了", .shortcut = "Ctrl+Q"};
-inline constexpr std::array<MenuItemRow, 5> GameItems = {{
+// The ranking file carried between where the list is kept and the player's own files, so that
+// a list moves between a browser and a desktop.
+inline constexpr MenuItemRow DownloadItem = {
+    .name = "rankingDownload", .caption = "成績一覧をファイルに保存…", .exchangesFiles = true};
+inline constexpr MenuItemRow UploadItem = {
+    .name = "rankingUpload", .caption = "成績一覧をファイルから読み込む…", .exchangesFiles = true};
+inline constexpr std::array<MenuItemRow, 8> GameItems = {{
     StartItem,
     {.name = "s1", .separator = true},
     ListItem,
+    {.name = "sRankingFile", .separator = true, .exchangesFiles = true},
+    DownloadItem,
+    UploadItem,
     {.name = "s2", .separator = true},
     QuitItem,
 }};

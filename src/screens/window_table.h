@@ -29,6 +29,9 @@ struct MenuItemRow {
     // A key that picks the item, shown beside its caption, in the portable spelling "Ctrl+N",
     // "F1"; empty: none.
     const char* shortcut = "";
+    // The item hands files to and from the player: only a front end that keeps the ranking
+    // file out of the player's reach (the page, in the browser's storage) offers it.
+    bool exchangesFiles = false;
 };
 
 struct MenuRow {

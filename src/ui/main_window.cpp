@@ -34,6 +34,10 @@ void addMenus(QMenuBar* bar, const WindowTable& table)
         QMenu* menu = bar->addMenu(QString::fromUtf8(row.caption));
         menu->setObjectName(QString::fromUtf8(row.name));
         for (const MenuItemRow& item : row.items) {
+            // The desktop keeps the ranking file on disk, where the player reaches it already.
+            if (item.exchangesFiles) {
+                continue;
+            }
             QAction* action = item.separator ? menu->addSeparator()
                                              : menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QString::fromUtf8(item.name));
@@ -92,7 +96,7 @@ MainWindow::MainWindow(QuizGame& game, TickingTimer& timer, MessageBoxes& messag
     }
 
     screen_ = std::make_unique<MainScreen>(
-        game, messages_, sideWindows, [this] { close(); }, [this] { render(); });
+        game, messages_, sideWindows, nullptr, [this] { close(); }, [this] { render(); });
     view_.forwardClicks(this, [this](const std::string& element) {
         screen_->click(element);
         render();

@@ -176,7 +176,7 @@ protected:
     RecordingMessages messages;
     RecordingSideWindows sides;
     int closeRequests = 0;
-    MainScreen screen{game, messages, sides, [this] { ++closeRequests; }};
+    MainScreen screen{game, messages, sides, nullptr, [this] { ++closeRequests; }};
 };
 
 TEST_F(MainScreenTest, OpensIdleWithTheDrawnCaptions)
@@ -228,7 +228,7 @@ TEST_F(MainScreenTest, FormatChangesByButtonAndMenu)
         RecordingSideWindows windows;
         test::ScriptedRandom draws;
         QuizGame quiz{draws, timer, beeper};
-        MainScreen main{quiz, boxes, windows, {}};
+        MainScreen main{quiz, boxes, windows, nullptr, {}};
         for (int i = 0; i < 3; ++i) {
             draws.addQuestion(0, 2, 3);
             draws.addQuestion(1, 2, 3);
@@ -349,7 +349,7 @@ TEST_F(MainScreenTest, FocusGoesToEachNewQuestionsFirstAnswerAndToStartAtTheEnd)
         RecordingSideWindows windows;
         test::ScriptedRandom draws;
         QuizGame quiz{draws, timer, beeper};
-        MainScreen main{quiz, boxes, windows, {}};
+        MainScreen main{quiz, boxes, windows, nullptr, {}};
         for (int i = 0; i < QuestionsPerGame; ++i) {
             draws.addQuestion(c.format, i == 1 ? 1 : 2, i == 1 ? 5 : 3);
         }
@@ -398,7 +398,7 @@ TEST_F(MainScreenTest, ArrowKeysMoveThroughTheShownAnswersOnly)
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         test::ScriptedRandom draws;
         QuizGame quiz{draws, timer, beeper};
-        MainScreen main{quiz, messages, sides, {}};
+        MainScreen main{quiz, messages, sides, nullptr, {}};
         draws.addQuestion(0, c.a, c.b);
         main.click("Command1");
         const ScreenState before = main.state();

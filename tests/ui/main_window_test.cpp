@@ -390,6 +390,7 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
         }
         menus.push_back(shown);
     }
+    // No ranking-file items: the desktop's player reaches the file on disk.
     EXPECT_EQ(
         menus,
         (std::vector<Menu>{

@@ -162,7 +162,7 @@ test("readRanking shows what the desktop reads and tells a ranking file", async 
 // ---- the windows, their state and events ----
 
 // A host that records what the module asks of the page; message boxes wait for answered(),
-// ranking requests for rankingAnswered().
+// ranking requests for rankingAnswered(), the player's files for rankingFileAnswered().
 function recordingHost() {
   const calls = [];
   const host = { calls };
@@ -176,6 +176,9 @@ function recordingHost() {
     "loadRanking",
     "saveRanking",
     "clearRanking",
+    "offerRankingDownload",
+    "pickRankingFile",
+    "replaceRanking",
   ]) {
     host[name] = (...args) => calls.push([name, ...args]);
   }
@@ -252,8 +255,17 @@ test("windows() gives every element with its box, look and exponent, in the page
     shortcut: "",
   });
   assert.deepEqual(
-    named(main.menus, "m1").items.map((item) => item.shortcut),
-    ["Ctrl+N", "", "Ctrl+L", "", "Ctrl+Q"],
+    named(main.menus, "m1").items.map((item) => [item.name, item.caption, item.shortcut]),
+    [
+      ["m1a", "スタート", "Ctrl+N"],
+      ["s1", "", ""],
+      ["m1c", "一覧", "Ctrl+L"],
+      ["sRankingFile", "", ""],
+      ["rankingDownload", "成績一覧をファイルに保存…", ""],
+      ["rankingUpload", "成績一覧をファイルから読み込む…", ""],
+      ["s2", "", ""],
+      ["m1d", "終了", "Ctrl+Q"],
+    ],
   );
   assert.deepEqual(main.tabOrder.slice(0, 2), ["Command1", "kotae_0"]);
   assert.deepEqual(ranking.tabOrder, ["Text1", "Command1", "Command2"]);
@@ -478,4 +490,118 @@ test("clearing asks, blanks records 1 to 11 and keeps the rest; a late answer ac
   );
   assert.equal(m.clearRanking(new Uint8Array(0)).length, 0, "nothing stored stays nothing");
   assert.equal(m.clearRanking(new Uint8Array(30)).length, 11 * RECORD);
+});
+
+// ---- the ranking file to and from the player's files ----
+
+test("notices() gives the page the storage's texts it shows itself", async () => {
+  const m = await modulePromise;
+  assert.deepEqual(m.notices(), {
+    blocked: {
+      title: "成績の保存",
+      text:
+        "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n" +
+        "成績一覧に名前を残すことはできません。",
+    },
+    lost: {
+      title: "成績一覧",
+      text:
+        "前に保存した成績一覧が見つかりません。\n" +
+        "しばらく使わなかったため、ブラウザーがこのページのデータを消したと思われます。",
+    },
+    homeScreen: {
+      title: "成績一覧を残すには",
+      text:
+        "成績一覧を残しておくには、このページを「ホーム画面に追加」して、" +
+        "ホーム画面のアイコンから開いてください。\n" +
+        "Safari で開いたままだと、7日間使わないうちに成績が消えることがあります。",
+    },
+  });
+});
+
+const lastMessage = (host) => host.calls.filter(([name]) => name === "message").at(-1)?.[1] ?? null;
+
+test("a download is offered under the desktop's name and nothing stored is told", async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  m.click("Form1", "rankingDownload");
+  const [offerId, fileName] = host.request("offerRankingDownload");
+  assert.equal(fileName, "86725.rnk");
+  m.rankingFileAnswered(offerId, true);
+  assert.equal(lastMessage(host), null);
+  m.click("Form1", "rankingDownload");
+  m.rankingFileAnswered(host.request("offerRankingDownload")[0], false);
+  const box = lastMessage(host);
+  assert.deepEqual(
+    [box.title, box.text, box.kind],
+    ["成績一覧の保存", "保存された成績一覧はまだありません。", "inform"],
+  );
+  m.rankingFileAnswered(offerId, false);
+  assert.equal(host.calls.filter(([name]) => name === "message").length, 1, "answered once");
+});
+
+test("a picked file replaces the stored one only when it is a ranking file and confirmed", async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  const pick = (answer) => {
+    m.click("Form1", "rankingUpload");
+    m.rankingFileAnswered(host.request("pickRankingFile")[0], answer);
+  };
+  pick(null);
+  assert.equal(lastMessage(host), null, "a cancelled pick tells nothing");
+  for (const bad of [new Uint8Array(0), new Uint8Array(FILE_SIZE - RECORD), fileWithScores([51])]) {
+    host.calls.length = 0;
+    pick(bad);
+    assert.equal(lastMessage(host).title, "成績一覧の読み込み");
+    assert.match(lastMessage(host).text, /^成績一覧のファイルではないため/);
+    m.answered(lastMessage(host).id, true);
+    assert.equal(host.calls.filter(([name]) => name === "replaceRanking").length, 0);
+  }
+  const file = fileWithScores([48, 12]);
+  for (const [confirmed, replaced] of [
+    [false, 0],
+    [true, 1],
+  ]) {
+    host.calls.length = 0;
+    pick(file);
+    const ask = lastMessage(host);
+    assert.deepEqual(
+      [ask.kind, ask.text],
+      ["confirm", "保存されている成績一覧を、このファイルの内容で置き換えますか？"],
+    );
+    m.answered(ask.id, confirmed);
+    const replacements = host.calls.filter(([name]) => name === "replaceRanking");
+    assert.equal(replacements.length, replaced);
+    if (replaced) assert.deepEqual(Array.from(replacements[0][2]), Array.from(file));
+  }
+});
+
+test("the replacement is told as loaded or as the store's problem", async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  const cases = [
+    [{ ok: true }, "成績一覧を読み込みました。"],
+    [{ ok: false, problem: "full" }, /^端末の保存領域がいっぱいのため/],
+    [{ ok: false, problem: "blocked" }, /^このブラウザーの設定/],
+    [
+      { ok: false, problem: "failed", detail: "UnknownError: x" },
+      "成績を保存できませんでした。\n（UnknownError: x）",
+    ],
+    [{ ok: false, problem: "failed" }, "成績を保存できませんでした。"],
+    [{ ok: false, problem: "other", detail: "kept back" }, "成績を保存できませんでした。"],
+    [undefined, "成績を保存できませんでした。"],
+  ];
+  for (const [outcome, told] of cases) {
+    m.click("Form1", "rankingUpload");
+    m.rankingFileAnswered(host.request("pickRankingFile")[0], fileWithScores([30]));
+    m.answered(lastMessage(host).id, true);
+    m.rankingFileAnswered(host.request("replaceRanking")[0], outcome);
+    const box = lastMessage(host);
+    if (typeof told === "string") assert.equal(box.text, told, JSON.stringify(outcome));
+    else assert.match(box.text, told, JSON.stringify(outcome));
+    m.answered(box.id, true);
+  }
 });

@@ -15,10 +15,6 @@ namespace {
 
 using emscripten::val;
 
-// Ids count on across every store of the module, so that an answer meant for a store that is
-// gone (a restarted page session) never reaches a new one.
-int nextRequestId = 1;
-
 bool flag(const val& answer, const char* name)
 {
     return answer.isUndefined() || answer.isNull() ? false : answer[name].as<bool>();
@@ -44,11 +40,11 @@ LoadedList listFrom(const val& answer)
 
 }  // namespace
 
-PageRankingStore::PageRankingStore(val host) : host_(std::move(host)) {}
+PageRankingStore::PageRankingStore(val host) : requests_(std::move(host)) {}
 
 void PageRankingStore::load(Loaded done)
 {
-    ask("loadRanking", val::undefined(), [done = std::move(done)](const val& answer) {
+    requests_.ask("loadRanking", val::undefined(), [done = std::move(done)](const val& answer) {
         if (done) {
             done(listFrom(answer));
         }
@@ -63,7 +59,7 @@ void PageRankingStore::save(SaveRequest request, Saved done)
     result.set("format", request.format);
     result.set("score", request.score);
     result.set("name", request.name);
-    ask("saveRanking", result, [done = std::move(done)](const val& answer) {
+    requests_.ask("saveRanking", result, [done = std::move(done)](const val& answer) {
         if (done) {
             done(flag(answer, "ok") ? SaveOutcome::Saved : SaveOutcome::Failed);
         }
@@ -72,7 +68,7 @@ void PageRankingStore::save(SaveRequest request, Saved done)
 
 void PageRankingStore::clear(Cleared done)
 {
-    ask("clearRanking", val::undefined(), [done = std::move(done)](const val& answer) {
+    requests_.ask("clearRanking", val::undefined(), [done = std::move(done)](const val& answer) {
         if (done) {
             done(flag(answer, "ok"));
         }
@@ -81,22 +77,7 @@ void PageRankingStore::clear(Cleared done)
 
 void PageRankingStore::answered(int id, const val& answer)
 {
-    const auto waiting = waiting_.find(id);
-    if (waiting == waiting_.end()) {
-        return;
-    }
-    std::function<void(const val&)> done = std::move(waiting->second);
-    waiting_.erase(waiting);
-    done(answer);
-}
-
-// Registered before the host is asked, so that even a page answering at once finds it.
-void PageRankingStore::ask(const char* request, const val& detail,
-                           std::function<void(const val&)> done)
-{
-    const int id = nextRequestId++;
-    waiting_[id] = std::move(done);
-    host_.call<void>(request, id, detail);
+    requests_.answered(id, answer);
 }
 
 }  // namespace qelvo::web

@@ -13,11 +13,9 @@
 // that asked.
 
 #include "screens/ranking_store.h"
+#include "web/glue/page_requests.h"
 
 #include <emscripten/val.h>
-
-#include <functional>
-#include <map>
 
 namespace qelvo::web {
 
@@ -37,11 +35,7 @@ public:
     void answered(int id, const emscripten::val& answer);
 
 private:
-    void ask(const char* request, const emscripten::val& detail,
-             std::function<void(const emscripten::val&)> done);
-
-    emscripten::val host_;
-    std::map<int, std::function<void(const emscripten::val&)>> waiting_;
+    PageRequests requests_;
 };
 
 }  // namespace qelvo::web

@@ -17,10 +17,12 @@
 #include "screens/name_box_rule.h"
 #include "screens/ranking_screen.h"
 #include "screens/side_window_policy.h"
+#include "screens/storage_messages.h"
 #include "screens/window_table.h"
 #include "shared/run_values.h"
 #include "shared/utf8.h"
 #include "web/glue/json_text.h"
+#include "web/glue/page_ranking_files.h"
 #include "web/glue/page_ranking_store.h"
 
 #include <emscripten/bind.h>
@@ -225,6 +227,18 @@ std::string rankingFileNameBinding()
     return std::string(RankFileName);
 }
 
+// notices() -> {key: {title, text}}: what the page tells of the browser's storage at the moments
+// only it sees.
+val noticesBinding()
+{
+    JsonObject notices;
+    for (const NamedMessage* notice : storage_messages::PageNotices) {
+        notices.raw(notice->key,
+                    JsonObject().text("title", notice->title).text("text", notice->text).str());
+    }
+    return parsedJson(notices.str());
+}
+
 val stateOf(const ScreenState& screen)
 {
     JsonArray elements;
@@ -375,10 +389,11 @@ public:
           beeper_(host),
           messages_(host),
           store_(host),
+          files_(host),
           sideWindows_(host, run_, store_, messages_, [this] { policy_.rankingClosed(); }),
           policy_(sideWindows_),
           game_(random_, timer_, beeper_),
-          main_(game_, messages_, policy_, [this] { quit(); }),
+          main_(game_, messages_, policy_, &files_, [this] { quit(); }),
           help_([this] { backFromHelp(); })
     {
         host_.call<void>("showWindow", MainWindowId, false);
@@ -441,6 +456,7 @@ public:
     void tick() { main_.tick(); }
     void answered(int message, bool ok) { messages_.answer(message, ok); }
     void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
+    void rankingFileAnswered(int request, const val& answer) { files_.answered(request, answer); }
 
     val state(const std::string& window) const
     {
@@ -483,6 +499,7 @@ private:
     ClockRandomSource random_;
     HostMessages messages_;
     PageRankingStore store_;
+    PageRankingFiles files_;
     RunValues run_;
     PageSideWindows sideWindows_;
     SideWindowPolicy policy_;
@@ -592,6 +609,13 @@ void rankingAnsweredBinding(int request, const val& answer)
     }
 }
 
+void rankingFileAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->rankingFileAnswered(request, answer);
+    }
+}
+
 // The arrow of a DOM key name ("ArrowLeft"...); other keys are none.
 std::optional<Arrow> arrowOfKey(std::string_view key)
 {
@@ -628,6 +652,7 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
 {
     emscripten::function("windows", &windowsBinding);
     emscripten::function("rankingFileName", &rankingFileNameBinding);
+    emscripten::function("notices", &noticesBinding);
     emscripten::function("state", &stateBinding);
     emscripten::function("start", &startBinding);
     emscripten::function("click", &clickBinding);
@@ -639,6 +664,7 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("answered", &answeredBinding);
     emscripten::function("composing", &composingBinding);
     emscripten::function("rankingAnswered", &rankingAnsweredBinding);
+    emscripten::function("rankingFileAnswered", &rankingFileAnsweredBinding);
 }
 
 }  // namespace qelvo::web

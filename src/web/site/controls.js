@@ -15,11 +15,11 @@ const CONTROL_TAGS = {
 
 const TEXT_ALIGN = { left: "left", centre: "center", right: "right" };
 
-// `events` is the controller the window's events go to.
-export function createControl(windowId, control, events) {
+// A control of the window made from `table`; `events` is the controller its events go to.
+export function createControl(table, control, events) {
   const el = element(CONTROL_TAGS[control.kind], `control ${control.kind}`);
   el.dataset.name = control.name;
-  placeBox(el, control.box);
+  placeBox(el, control.box, table.twipsPerPixel);
   applyFont(el, control.font);
   // An exponent leaves its background unpainted: it sits on the text it belongs to and must not
   // hide the sign next to its x where the page's face draws blanks narrower than the layout's.
@@ -31,7 +31,7 @@ export function createControl(windowId, control, events) {
   el.classList.toggle("raised", Boolean(control.raised));
   if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
   if (control.description) el.setAttribute("aria-description", control.description);
-  wireByKind(el, windowId, control, events);
+  wireByKind(el, table.id, control, events);
   setCaption(el, control.kind, control.caption);
   return el;
 }
@@ -53,11 +53,11 @@ function wireByKind(el, windowId, control, events) {
   }
 }
 
-function placeBox(el, box) {
-  el.style.left = px(box.left);
-  el.style.top = px(box.top);
-  el.style.width = px(box.width);
-  el.style.height = px(box.height);
+function placeBox(el, box, twipsPerPixel) {
+  el.style.left = px(box.left, twipsPerPixel);
+  el.style.top = px(box.top, twipsPerPixel);
+  el.style.width = px(box.width, twipsPerPixel);
+  el.style.height = px(box.height, twipsPerPixel);
 }
 
 export function applyFont(el, font) {

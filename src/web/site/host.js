@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the core calls: the page's windows, message boxes, timer, bell and ranking store. An
-// answer that comes later (a message box closed, a tick, a ranking read or saved) goes back to
-// the core through the controller, as any event does.
-export function makeHost({ windows, controller, clock, dialogs, beeper, ranking }) {
+// What the core calls: the page's windows, message boxes, timer, bell, ranking store and the
+// player's files. An answer that comes later (a message box closed, a tick, a ranking read or
+// saved, a file picked) goes back to the core through the controller, as any event does.
+export function makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }) {
   const answerRanking = (id, answer) => {
     answer.then((value) => controller.send("rankingAnswered", id, value));
+  };
+  const answerFile = (id, answer) => {
+    answer.then((value) => controller.send("rankingFileAnswered", id, value));
   };
   return {
     showWindow: (id, modal) => windows.show(id, modal),
@@ -24,5 +27,9 @@ export function makeHost({ windows, controller, clock, dialogs, beeper, ranking 
     loadRanking: (id) => answerRanking(id, ranking.load()),
     saveRanking: (id, result) => answerRanking(id, ranking.save(result)),
     clearRanking: (id) => answerRanking(id, ranking.clear()),
+    // The ranking file to and from the player's files, answered through rankingFileAnswered.
+    offerRankingDownload: (id, fileName) => answerFile(id, files.offerDownload(fileName)),
+    pickRankingFile: (id) => answerFile(id, files.pickFile()),
+    replaceRanking: (id, bytes) => answerFile(id, files.replace(bytes)),
   };
 }

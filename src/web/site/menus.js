@@ -33,7 +33,7 @@ function dropDown(menu, onPick) {
 }
 
 // An item of a drop-down list, or its separator; picking it closes the menus first.
-export function menuItem(item, onPick) {
+function menuItem(item, onPick) {
   if (item.separator) {
     const line = element("div", "separator");
     line.setAttribute("role", "separator");
@@ -53,11 +53,6 @@ export function menuItem(item, onPick) {
     onPick();
   });
   return button;
-}
-
-// The drop-down list of the menu titled `name`, or null.
-export function menuList(root, name) {
-  return root.querySelector(`.menu-title[data-name="${name}"]`)?.nextElementSibling ?? null;
 }
 
 function toggleMenu(title, list) {

@@ -9,13 +9,15 @@ import { PageController } from "./controller.js";
 import { MessageBoxes } from "./dialogs.js";
 import { makeHost } from "./host.js";
 import { listenForShortcuts } from "./keys.js";
-import { RankingFileTransfer } from "./ranking_file.js";
+import { PlayerFiles } from "./ranking_file.js";
 import { RankingRequests } from "./ranking_requests.js";
 import { StoredRankingFile } from "./storage.js";
 import { StorageNotices } from "./storage_notices.js";
 import { Windows } from "./windows.js";
 
 const CORE_MISSING = ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"];
+// The menu item a file given to the page's file input stands for.
+const UPLOAD_ITEM = "rankingUpload";
 
 // `clock` is the countdown's timer: start(periodMs, tick) and stop(). Resolves to the page's
 // controller once the page is ready, or to null when the core could not be loaded.
@@ -36,21 +38,17 @@ export async function startPage({ clock }) {
     core.windows(),
   );
   const controller = new PageController(core, windows);
-  const notices = new StorageNotices(dialogs);
-  const rankingFile = new RankingFileTransfer({
+  const notices = new StorageNotices(dialogs, core.notices());
+  const files = new PlayerFiles({
     store,
-    core,
-    dialogs,
-    notices,
     input: document.getElementById("ranking-file"),
-    onLoaded: () => controller.refresh(),
+    onUnaskedFile: () => controller.send("click", windows.main().id, UPLOAD_ITEM),
   });
-  rankingFile.addMenuItems(windows.main().root);
   window.addEventListener("resize", () => controller.relayout());
   listenForShortcuts(windows, dialogs);
   document.fonts.addEventListener("loadingdone", () => controller.refresh());
   const ranking = new RankingRequests(store, core, notices);
-  core.start(makeHost({ windows, controller, clock, dialogs, beeper, ranking }));
+  core.start(makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }));
   controller.refresh();
   document.documentElement.dataset.ready = "true";
   store.then((opened) => notices.tellAtStart(opened));

@@ -1,82 +1,85 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ranking file between this browser and a desktop: the stored list downloaded as the
-// desktop's file, and such a file loaded back in place of the stored list, after asking.
-import { menuItem, menuList } from "./menus.js";
-import { RANKING_FILE_ITEMS, RANKING_FILE_MESSAGES, RANKING_FILE_NAME } from "./page_rules.js";
+// The ranking file between the browser's storage and the player's own files, as mechanics only:
+// the stored file offered as a download, a file picked through the page's file input, the
+// stored file replaced. What follows each answer, and what the player is told, is the core's.
 
-const MAX_LOADED_FILE_BYTES = 64 * 1024; // far above any ranking file; refuse without reading
+const MAX_PICKED_FILE_BYTES = 64 * 1024; // far above any ranking file; refused without reading
 const URL_LIFETIME_MS = 60_000;
 
-export class RankingFileTransfer {
+export class PlayerFiles {
   #store;
-  #core;
-  #dialogs;
-  #notices;
   #input;
-  #onLoaded;
+  #onUnaskedFile;
+  #answerPick = null; // resolves the pick the core waits for
+  #unaskedFile = null; // a file given to the input while no pick was asked
 
-  // `store` is the promise of the opened StoredRankingFile; `input` the page's file input;
-  // `onLoaded` runs once a loaded file has been stored, or its storing has failed.
-  constructor({ store, core, dialogs, notices, input, onLoaded }) {
+  // `store` is the promise of the opened StoredRankingFile; `input` the page's file input.
+  // A file can reach the input without a pick asked (put there by a script): `onUnaskedFile`
+  // then starts the upload as its menu item does, and the pick that follows takes that file.
+  constructor({ store, input, onUnaskedFile }) {
     this.#store = store;
-    this.#core = core;
-    this.#dialogs = dialogs;
-    this.#notices = notices;
     this.#input = input;
-    this.#onLoaded = onLoaded;
-    input.addEventListener("change", () => this.#loadChosenFile());
+    this.#onUnaskedFile = onUnaskedFile;
+    input.addEventListener("change", () => this.#chosen());
+    input.addEventListener("cancel", () => this.#answer(null));
   }
 
-  // The two items join the game menu of the main window `root`, after its list item.
-  addMenuItems(root) {
-    const list = menuList(root, RANKING_FILE_ITEMS.menu);
-    if (!list) return;
-    const items = [
-      menuItem({ separator: true }),
-      menuItem(RANKING_FILE_ITEMS.download, () => this.#download()),
-      menuItem(RANKING_FILE_ITEMS.upload, () => this.#input.click()),
-    ];
-    const after = list.querySelector(`[data-name="${RANKING_FILE_ITEMS.after}"]`);
-    if (after) after.after(...items);
-    else list.append(...items);
-  }
-
-  async #download() {
+  // Resolves whether anything was stored to offer.
+  async offerDownload(fileName) {
     const { bytes } = await (await this.#store).load();
-    if (bytes.length === 0) {
-      await this.#dialogs.inform(...RANKING_FILE_MESSAGES.nothingToDownload);
-      return;
-    }
+    if (bytes.length === 0) return false;
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    link.download = RANKING_FILE_NAME;
+    link.download = fileName;
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), URL_LIFETIME_MS);
+    return true;
   }
 
-  async #loadChosenFile() {
-    const file = this.#input.files[0];
-    this.#input.value = "";
-    if (!file) return;
-    const bytes =
-      file.size <= MAX_LOADED_FILE_BYTES ? new Uint8Array(await file.arrayBuffer()) : null;
-    if (!bytes || !this.#isRankingFile(bytes)) {
-      await this.#dialogs.inform(...RANKING_FILE_MESSAGES.notRankingFile);
-      return;
+  // Resolves the picked file's bytes (none for a file too large to be a ranking file), or null
+  // when the player cancelled. The browser's file dialog opens at once, still inside the
+  // player's click, or the browser would refuse it.
+  pickFile() {
+    if (this.#unaskedFile) {
+      const file = this.#unaskedFile;
+      this.#unaskedFile = null;
+      return bytesOf(file);
     }
-    if (!(await this.#dialogs.confirm(...RANKING_FILE_MESSAGES.replaceRanking))) return;
-    const outcome = await (await this.#store).replace(bytes);
-    if (outcome.ok) await this.#dialogs.inform(...RANKING_FILE_MESSAGES.rankingLoaded);
-    else await this.#notices.tellSaveProblem(outcome);
-    this.#onLoaded();
+    this.#answer(null); // a dialog the browser closed without telling counts as cancelled
+    const picked = new Promise((resolve) => {
+      this.#answerPick = resolve;
+    });
+    this.#input.click();
+    return picked;
   }
 
-  // The core reads the file as the desktop does and says whether it is a ranking file at all.
-  #isRankingFile(bytes) {
-    const result = this.#core.readRanking(bytes);
-    return result === true || result?.valid === true;
+  // Resolves the store's outcome: {ok} or {ok: false, problem, detail}.
+  async replace(bytes) {
+    return (await this.#store).replace(bytes);
   }
+
+  #chosen() {
+    const file = this.#input.files[0] ?? null;
+    this.#input.value = "";
+    if (this.#answerPick) {
+      this.#answer(file && bytesOf(file));
+    } else if (file) {
+      this.#unaskedFile = file;
+      this.#onUnaskedFile();
+    }
+  }
+
+  #answer(picked) {
+    const answer = this.#answerPick;
+    this.#answerPick = null;
+    answer?.(picked);
+  }
+}
+
+async function bytesOf(file) {
+  if (file.size > MAX_PICKED_FILE_BYTES) return new Uint8Array(0);
+  return new Uint8Array(await file.arrayBuffer());
 }

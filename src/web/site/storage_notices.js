@@ -1,61 +1,37 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the player is told about the browser's storage: that it keeps nothing, that it is full,
-// that a list saved before has gone, and, once, how an iPad keeps the list.
+// When the player is told about the browser's storage: that it keeps nothing, that a list saved
+// before has gone, and, once, how an iPad keeps the list. The texts are the core's.
 import { isSafariTabOnIPad } from "./ipad.js";
 
 const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
 
-const NOTICES = {
-  blocked: [
-    "成績の保存",
-    "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n" +
-      "成績一覧に名前を残すことはできません。",
-  ],
-  full: [
-    "成績の保存",
-    "端末の保存領域がいっぱいのため、成績を保存できませんでした。\n" +
-      "ほかのデータを減らしてから、もう一度お試しください。",
-  ],
-  failed: ["成績の保存", "成績を保存できませんでした。"],
-  lost: [
-    "成績一覧",
-    "前に保存した成績一覧が見つかりません。\n" +
-      "しばらく使わなかったため、ブラウザーがこのページのデータを消したと思われます。",
-  ],
-  homeScreen: [
-    "成績一覧を残すには",
-    "成績一覧を残しておくには、このページを「ホーム画面に追加」して、" +
-      "ホーム画面のアイコンから開いてください。\n" +
-      "Safari で開いたままだと、7日間使わないうちに成績が消えることがあります。",
-  ],
-};
-
 export class StorageNotices {
   #dialogs;
+  #notices;
 
-  constructor(dialogs) {
+  // `notices` are the core's texts: {key: {title, text}}.
+  constructor(dialogs, notices) {
     this.#dialogs = dialogs;
+    this.#notices = notices;
   }
 
   // At the start of a visit; `store` is the opened ranking store.
   async tellAtStart(store) {
-    if (store.problem === "blocked") await this.#dialogs.inform(...NOTICES.blocked);
+    if (store.problem === "blocked") await this.#tell("blocked");
     if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
-      await this.#dialogs.inform(...NOTICES.homeScreen);
+      await this.#tell("homeScreen");
       writeFlag(HOME_SCREEN_HINT_SHOWN);
     }
   }
 
   tellLost() {
-    return this.#dialogs.inform(...NOTICES.lost);
+    return this.#tell("lost");
   }
 
-  // `outcome` is a refused write of the store: {problem, detail}.
-  tellSaveProblem(outcome) {
-    const [title, text] = NOTICES[outcome.problem] || NOTICES.failed;
-    const detailed = outcome.problem === "failed" && outcome.detail;
-    return this.#dialogs.inform(title, detailed ? `${text}\n（${outcome.detail}）` : text);
+  #tell(key) {
+    const { title, text } = this.#notices[key];
+    return this.#dialogs.inform(title, text);
   }
 }
 

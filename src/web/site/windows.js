@@ -9,7 +9,6 @@ import { element, px } from "./dom.js";
 import { applyState } from "./element_state.js";
 import { forwardArrows } from "./keys.js";
 import { menuBar } from "./menus.js";
-import { isMainWindow } from "./page_rules.js";
 import { ViewportFit } from "./viewport.js";
 
 export class Windows {
@@ -26,7 +25,7 @@ export class Windows {
     this.#desktop = desktop;
     this.#ended = ended;
     for (const table of tables) this.#tables.set(table.id, table);
-    this.#mainId = tables.find(isMainWindow)?.id;
+    this.#mainId = tables.find((table) => table.main)?.id;
   }
 
   bindEvents(events) {
@@ -97,15 +96,15 @@ export class Windows {
   }
 
   #build(table) {
-    const isMain = isMainWindow(table);
+    const isMain = table.main;
     const root = document.createElement(isMain ? "section" : "dialog");
     root.id = table.id;
     root.className = "window";
     root.hidden = isMain;
     root.setAttribute("aria-labelledby", `${table.id}-caption`);
     const client = element("div", "client");
-    client.style.width = px(table.width);
-    client.style.height = px(table.height);
+    client.style.width = px(table.width, table.twipsPerPixel);
+    client.style.height = px(table.height, table.twipsPerPixel);
     client.style.background = table.back;
     applyFont(client, table.font);
     const menus = isMain
@@ -132,7 +131,7 @@ export class Windows {
 
   #addControls(win, table, client) {
     for (const control of table.controls) {
-      const el = createControl(win.id, control, this.#events);
+      const el = createControl(table, control, this.#events);
       const parent = control.parent ? win.elements.get(control.parent) : client;
       parent.append(el);
       win.elements.set(control.name, el);
