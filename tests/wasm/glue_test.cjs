@@ -269,14 +269,13 @@ test("windows() gives every element with its box, look and exponent, in the page
   );
   assert.deepEqual(main.tabOrder.slice(0, 2), ["Command1", "kotae_0"]);
   assert.deepEqual(ranking.tabOrder, ["Text1", "Command1", "Command2"]);
-  // What the page would otherwise have to decide itself: which window is the main one, the
-  // scale of the tables' twips, the name of a downloaded file.
+  // What the page would otherwise have to decide itself: which window is the main one and the
+  // scale of the tables' twips.
   assert.deepEqual([main.main, help.main, ranking.main], [true, false, false]);
   assert.deepEqual(
     [main, help, ranking].map((window) => window.twipsPerPixel),
     [15, 15, 15],
   );
-  assert.equal(m.rankingFileName(), "86725.rnk");
 });
 
 test("a game runs on the host's timer, and a message box holds the format change", async () => {

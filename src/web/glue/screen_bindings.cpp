@@ -10,7 +10,6 @@
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
-#include "ranking/rank_location.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
@@ -219,12 +218,6 @@ val windowsBinding()
         windows.raw(windowOf(*table, table == &mainWindowTable()));
     }
     return parsedJson(windows.str());
-}
-
-// rankingFileName() -> the name a downloaded ranking file is given, the desktop's own.
-std::string rankingFileNameBinding()
-{
-    return std::string(RankFileName);
 }
 
 // notices() -> {key: {title, text}}: what the page tells of the browser's storage at the moments
@@ -651,7 +644,6 @@ val stateBinding(const std::string& window)
 EMSCRIPTEN_BINDINGS(qelvo_screens)
 {
     emscripten::function("windows", &windowsBinding);
-    emscripten::function("rankingFileName", &rankingFileNameBinding);
     emscripten::function("notices", &noticesBinding);
     emscripten::function("state", &stateBinding);
     emscripten::function("start", &startBinding);
