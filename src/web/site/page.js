@@ -46,6 +46,8 @@ export async function startPage({ clock }) {
     onLoaded: () => controller.refresh(),
   });
   rankingFile.addMenuItems(windows.main().root);
+  // A listener, not an inline handler: the page's policy allows no inline script.
+  document.getElementById("restart").addEventListener("click", () => location.reload());
   window.addEventListener("resize", () => controller.relayout());
   listenForShortcuts(windows, dialogs);
   document.fonts.addEventListener("loadingdone", () => controller.refresh());
