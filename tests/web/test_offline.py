@@ -31,6 +31,11 @@ CACHED_SIZE = """
     return response ? (await response.arrayBuffer()).byteLength : null;"""
 CACHED_SIZE_IS = ("return (async () => {" + CACHED_SIZE + "})()"
                   ".then((size) => size === arguments[2]);")
+UNSCOPED_CACHES = """
+    const ours = await caches.open('qelvo-00000000000000aa');
+    await ours.put(new URL('./', location.href).href, new Response('the page'));
+    const theirs = await caches.open('qelvo-00000000000000bb');
+    await theirs.put(new URL('/elsewhere/', location.href).href, new Response('the page'));"""
 NEXT_BUILD = "\n/* next build */\n"
 
 
@@ -89,12 +94,18 @@ class OfflineTest(SiteCase):
     def test_new_build_replaces_the_cached_one_on_the_next_visit(self):
         self.visit_until_controlled()
         old = cache_name(self.site)
+        # Caches of versions that named them without their scope: one of this site, one of a
+        # copy in another folder, which only that copy's worker may delete.
+        self.js(UNSCOPED_CACHES)
         next_build(self.site)
         new = cache_name(self.site)
         self.assertNotEqual(old, new)
         self.driver.get(self.server.url())
         harness.wait_for(self.driver, f"return caches.has('{new}')")
         harness.wait_for(self.driver, f"return caches.has('{old}').then((has) => !has)")
+        self.assertEqual([False, True], self.js(
+            "return [await caches.has('qelvo-00000000000000aa'),"
+            " await caches.has('qelvo-00000000000000bb')];"))
         self.assertIn("next build", self.reload_offline())
 
     def assert_update_refused_and_old_version_kept(self, spoil_build):
