@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Finishes a copied site folder: the web font, the install icons and the service worker's list.
+"""Finishes a copied site folder: the web font, the install icons, the page's security policy and
+the service worker's manifest.
 
     scripts/web-site.py SITE_DIR
 
@@ -10,8 +11,10 @@ Run after the page's files and the WebAssembly build are in SITE_DIR. It
     the face's licence beside it; the subset carries its own family name, as the face's licence
     asks of a derived font;
   - renders the icons the web app manifest names from the desktop icon;
-  - writes the list of every file of the site, and a version made from their bytes, into sw.js,
-    so that a changed site installs as a new service worker on the next visit.
+  - writes the Content-Security-Policy (src/web/content-security-policy.txt) into index.html;
+  - writes the manifest of every file of the site (its size and SHA-256), and a version made from
+    their bytes, into sw.js, so that a changed site installs as a new service worker on the next
+    visit, and only once every file it fetched is the one built.
 Needs Debian's fonttools, python3-brotli and librsvg2-bin.
 """
 import hashlib
@@ -27,6 +30,10 @@ FACE = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT_FILE = "fonts/qelvo-gothic.woff2"
 FONT_FAMILY = "Qelvo Gothic"
 ICON_SIZES = (180, 192, 512)
+POLICY_FILE = ROOT / "src" / "web" / "content-security-policy.txt"
+# Directives a browser ignores in a meta element; only a header can carry them.
+HEADER_ONLY_DIRECTIVES = ("frame-ancestors", "report-uri", "sandbox")
+POLICY_META = re.compile(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)')
 
 # Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
 EXTRA_CHARACTERS = (
@@ -88,6 +95,31 @@ def make_icons(site):
                        check=True)
 
 
+def policy_directives():
+    lines = POLICY_FILE.read_text(encoding="utf-8").splitlines()
+    return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+
+
+def policy_header():
+    """The whole policy, as a server sends it in its Content-Security-Policy header."""
+    return "; ".join(policy_directives())
+
+
+def write_policy(site):
+    page = site / "index.html"
+    directives = [d for d in policy_directives() if d.split()[0] not in HEADER_ONLY_DIRECTIVES]
+    stamped, count = POLICY_META.subn(lambda m: m[1] + "; ".join(directives) + m[2],
+                                      page.read_text(encoding="utf-8"), count=1)
+    if count != 1:
+        sys.exit("index.html has no Content-Security-Policy meta element to fill")
+    page.write_text(stamped, encoding="utf-8")
+
+
+def manifest_entry(url, path):
+    data = path.read_bytes()
+    return {"url": url, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+
+
 def stamp_service_worker(site):
     worker = site / "sw.js"
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
@@ -95,7 +127,10 @@ def stamp_service_worker(site):
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
-    precache = {"version": digest.hexdigest()[:16], "files": ["./"] + files}
+    # "./" is the page as the site's own address serves it: index.html.
+    entries = [manifest_entry("./", site / "index.html")]
+    entries += [manifest_entry(name, site / name) for name in files]
+    precache = {"version": digest.hexdigest()[:16], "files": entries}
     source = worker.read_text(encoding="utf-8")
     stamped, count = re.subn(r"^const PRECACHE = .*;$", "const PRECACHE = "
                              + json.dumps(precache, ensure_ascii=False) + ";", source,
@@ -112,6 +147,7 @@ def main():
     site = pathlib.Path(sys.argv[1])
     make_font(site)
     make_icons(site)
+    write_policy(site)
     version = stamp_service_worker(site)
     print(f"site {site}: version {version}, font {(site / FONT_FILE).stat().st_size} bytes")
 

@@ -4,11 +4,13 @@
 two browsers (Debian's Chromium headless, WebKitGTK's MiniBrowser under a private Xvfb)."""
 import functools
 import http.server
+import importlib.util
 import os
 import pathlib
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -30,15 +32,31 @@ settings = {"browser": "chromium", "built_site": None}
 TEST_PAGE = "test-clock.html"
 SITE_ENTRY = '<script type="module" src="main.js"></script>'
 TEST_ENTRY = '<script type="module" src="test/test_entry.js"></script>'
+# The test page also records every violation of the page's policy, from before the first element
+# the policy could block (pages/csp_watch.js).
+HEAD = "<head>"
+WATCHED_HEAD = '<head>\n  <script src="test/csp_watch.js"></script>'
+
+
+def load_site_script():
+    spec = importlib.util.spec_from_file_location("web_site", SOURCE / "scripts" / "web-site.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# Sent with every answer, as a host of the site sends it (the page's meta element cannot carry
+# all of it).
+POLICY = load_site_script().policy_header()
 
 
 def missing_programs(browser):
     return [p for p in BROWSERS[browser] if not os.access(p, os.X_OK)]
 
 
-def make_site(work_dir):
+def make_site(work_dir, name="site"):
     """A site folder as scripts/web.sh makes it, plus the test pages under test/."""
-    site = pathlib.Path(work_dir) / "site"
+    site = pathlib.Path(work_dir) / name
     shutil.copytree(SOURCE / "src" / "web" / "site", site)
     built = settings["built_site"]
     if built:
@@ -66,17 +84,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
                       ".rnk": "application/octet-stream"}
 
     def do_GET(self):
-        if self.path.split("?", 1)[0] == "/" + TEST_PAGE:
-            self.send_test_page()
+        path = self.path.split("?", 1)[0]
+        if path.endswith("/" + TEST_PAGE):
+            self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html")
         else:
             super().do_GET()
 
-    def send_test_page(self):
-        page = (pathlib.Path(self.directory) / "index.html").read_text(encoding="utf-8")
-        if page.count(SITE_ENTRY) != 1:
+    def send_test_page(self, index):
+        """The test page of the site whose index.html is `index` (a copy may sit in a folder)."""
+        page = index.read_text(encoding="utf-8")
+        if page.count(SITE_ENTRY) != 1 or page.count(HEAD) != 1:
             self.send_error(500, "index.html does not load main.js as its one entry")
             return
-        body = page.replace(SITE_ENTRY, TEST_ENTRY).encode()
+        body = page.replace(SITE_ENTRY, TEST_ENTRY).replace(HEAD, WATCHED_HEAD).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
@@ -85,10 +105,20 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Content-Security-Policy", POLICY)
         super().end_headers()
 
     def log_message(self, *args):
         pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        # A browser drops the requests of a worker it gave up on; that is no fault of the test.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class SiteServer:
@@ -101,8 +131,7 @@ class SiteServer:
 
     def start(self):
         handler = functools.partial(QuietHandler, directory=str(self.folder))
-        http.server.ThreadingHTTPServer.allow_reuse_address = True
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.httpd = QuietServer(("127.0.0.1", self.port), handler)
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
         return self

@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A test case with its own copy of the site, its server and a fresh browser per test."""
+"""A test case with its own copy of the site, its server and a fresh browser per test. A test
+that opened a test page fails when the page broke its Content-Security-Policy."""
 import tempfile
 import unittest
 
@@ -29,8 +30,18 @@ class SiteCase(unittest.TestCase):
         self.addCleanup(self.driver.quit)
 
     def open(self, path):
+        if not hasattr(self, "watching_policy"):
+            self.watching_policy = True
+            self.addCleanup(self.assert_no_policy_violation)
         self.driver.get(self.server.url(path))
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+
+    def assert_no_policy_violation(self):
+        """Every violation the tab's pages recorded (pages/csp_watch.js), reloads included."""
+        violations = self.driver.execute_script(
+            "return typeof cspViolations === 'function' ? cspViolations() :"
+            " [`${location.href} does not watch the policy`]")
+        self.assertEqual([], violations)
 
     def js(self, body, *args):
         return harness.run_async(self.driver, body, *args)

@@ -10,7 +10,7 @@ from selenium.webdriver.common.by import By
 
 import harness
 
-HOOKS = ("qelvoTest", "TestClock", "testclock", "test_entry")
+HOOKS = ("qelvoTest", "TestClock", "testclock", "test_entry", "cspViolations")
 TEXT_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt")
 
 
@@ -35,6 +35,11 @@ class BuiltSiteTest(unittest.TestCase):
                  for hook in HOOKS if hook in path.read_text(encoding="utf-8", errors="replace")]
         self.assertEqual([], found)
         self.assertFalse((site / "test").exists())
+
+    def test_core_makes_no_code_from_text(self):
+        # The page's policy allows compiling WebAssembly and nothing else made at run time.
+        core = (pathlib.Path(self.site) / "qelvo.js").read_text(encoding="utf-8")
+        self.assertEqual([], [made for made in ("new Function", "eval(") if made in core])
 
     def test_testclock_query_leaves_the_countdown_on_the_real_clock(self):
         driver = harness.start_browser(self.work.name)

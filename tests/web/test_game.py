@@ -242,6 +242,11 @@ class GameTest(PageDriving):
         self.assertFalse(self.is_open("Form1"))
         self.assertTrue(self.driver.find_element(By.ID, "ended").is_displayed())
         self.assertFalse(self.driver.execute_script("return qelvoTest.running()"))
+        self.driver.execute_script("window.beforeRestart = true")
+        self.driver.find_element(By.ID, "restart").click()
+        harness.wait_for(self.driver, "return window.beforeRestart === undefined"
+                                      " && document.documentElement.dataset.ready")
+        self.assertTrue(self.is_open("Form1"))
 
     def test_element_boxes_follow_the_table_at_both_viewports(self):
         self.click("Command1")

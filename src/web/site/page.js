@@ -44,6 +44,8 @@ export async function startPage({ clock }) {
     input: document.getElementById("ranking-file"),
     onUnaskedFile: () => controller.send("click", windows.main().id, UPLOAD_ITEM),
   });
+  // A listener, not an inline handler: the page's policy allows no inline script.
+  document.getElementById("restart").addEventListener("click", () => location.reload());
   window.addEventListener("resize", () => controller.relayout());
   listenForShortcuts(windows, dialogs);
   document.fonts.addEventListener("loadingdone", () => controller.refresh());

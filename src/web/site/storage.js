@@ -13,13 +13,21 @@
 // (the browser evicted the site's data) is reported as lost rather than shown as a fresh list.
 // A full eviction also takes every marker the page could keep, so the markers here only catch
 // the ranking vanishing while other site data survived, or vanishing during a visit.
+//
+// Two copies of the site on one origin (under /a/ and /b/) keep apart: each names its database,
+// its lock and its marker by the folder it is served from. The copy at the origin's root keeps
+// the names every version has had; a copy in a folder that used the unnamed database before
+// takes that database's ranking over once, when it first makes its own.
 
-const DATABASE = "qelvo";
 const FILES = "files"; // key "ranking" -> the record file's bytes
 const MARKERS = "markers"; // key "ranking" -> {savedAt}: the ranking has been saved here
 const KEY = "ranking";
-const LOCK = "qelvo-ranking";
-const SAVED_MARKER = "qelvo.rankingSaved"; // the same fact in localStorage, a second store
+const UNSCOPED = {
+  database: "qelvo",
+  lock: "qelvo-ranking",
+  savedMarker: "qelvo.rankingSaved", // the same fact as MARKERS in localStorage, a second store
+};
+const NAMES = namesFor(new URL(".", import.meta.url).pathname);
 
 export class StoredRankingFile {
   #db = null;
@@ -28,7 +36,7 @@ export class StoredRankingFile {
   #turn = Promise.resolve(); // the end of the last load or change asked
 
   /** Opens the store; never throws. `problem` is "blocked" when only memory can be used. */
-  static async open(name = DATABASE) {
+  static async open(name = NAMES.database) {
     const store = new StoredRankingFile();
     try {
       store.#db = await openDatabase(name);
@@ -80,7 +88,7 @@ export class StoredRankingFile {
     }
     const run = () => this.#readMergeWrite(merge);
     try {
-      const bytes = navigator.locks ? await navigator.locks.request(LOCK, run) : await run();
+      const bytes = navigator.locks ? await navigator.locks.request(NAMES.lock, run) : await run();
       this.#hadRanking = bytes.length > 0;
       rememberSavedMarker();
       return { ok: true, bytes };
@@ -148,26 +156,76 @@ export class StoredRankingFile {
   }
 }
 
-function openDatabase(name) {
+function namesFor(folder) {
+  if (folder === "/") return UNSCOPED;
+  const named = Object.entries(UNSCOPED).map(([what, name]) => [what, `${name} ${folder}`]);
+  return Object.fromEntries(named);
+}
+
+async function openDatabase(name) {
+  const db =
+    name === UNSCOPED.database ? await requestOpen(name, createStores) : await openScoped(name);
+  // Another tab of a newer version wants to upgrade: let it, this tab reloads later.
+  db.onversionchange = () => db.close();
+  return db;
+}
+
+// Opens the folder's own database; made the first time with the unnamed database's ranking.
+async function openScoped(name) {
+  const existing = await openIfExists(name);
+  if (existing) return existing;
+  const carried = await readUnscoped();
+  return requestOpen(name, (db, transaction) => {
+    createStores(db);
+    if (carried.file !== undefined) transaction.objectStore(FILES).put(carried.file, KEY);
+    if (carried.marker !== undefined) transaction.objectStore(MARKERS).put(carried.marker, KEY);
+  });
+}
+
+async function readUnscoped() {
+  const db = await openIfExists(UNSCOPED.database);
+  if (!db) return {};
+  try {
+    return await new Promise((resolve, reject) => {
+      const transaction = db.transaction([FILES, MARKERS], "readonly");
+      const file = transaction.objectStore(FILES).get(KEY);
+      const marker = transaction.objectStore(MARKERS).get(KEY);
+      transaction.oncomplete = () => resolve({ file: file.result, marker: marker.result });
+      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+    });
+  } finally {
+    db.close();
+  }
+}
+
+// Resolves null for a database that does not exist, without making it.
+async function openIfExists(name) {
+  try {
+    return await requestOpen(name, (db, transaction) => transaction.abort());
+  } catch (error) {
+    if (error?.name === "AbortError") return null;
+    throw error;
+  }
+}
+
+// `create(db, transaction)` makes a database that did not exist.
+function requestOpen(name, create) {
   return new Promise((resolve, reject) => {
     if (typeof indexedDB === "undefined") {
       reject(new Error("IndexedDB is not available"));
       return;
     }
     const request = indexedDB.open(name, 1);
-    request.onupgradeneeded = () => {
-      request.result.createObjectStore(FILES);
-      request.result.createObjectStore(MARKERS);
-    };
-    request.onsuccess = () => {
-      const db = request.result;
-      // Another tab of a newer version wants to upgrade: let it, this tab reloads later.
-      db.onversionchange = () => db.close();
-      resolve(db);
-    };
+    request.onupgradeneeded = () => create(request.result, request.transaction);
+    request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
     request.onblocked = () => reject(new Error("the ranking database is held by another tab"));
   });
+}
+
+function createStores(db) {
+  db.createObjectStore(FILES);
+  db.createObjectStore(MARKERS);
 }
 
 function toBytes(stored) {
@@ -190,7 +248,7 @@ function describe(error) {
 
 function hasSavedMarker() {
   try {
-    return localStorage.getItem(SAVED_MARKER) !== null;
+    return localStorage.getItem(NAMES.savedMarker) !== null;
   } catch {
     return false;
   }
@@ -198,7 +256,7 @@ function hasSavedMarker() {
 
 function rememberSavedMarker() {
   try {
-    localStorage.setItem(SAVED_MARKER, "1");
+    localStorage.setItem(NAMES.savedMarker, "1");
   } catch {
     // The IndexedDB marker still holds the fact.
   }
@@ -206,7 +264,7 @@ function rememberSavedMarker() {
 
 function forgetSavedMarker() {
   try {
-    localStorage.removeItem(SAVED_MARKER);
+    localStorage.removeItem(NAMES.savedMarker);
   } catch {
     // Nothing to forget where localStorage is unusable.
   }

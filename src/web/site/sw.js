@@ -1,19 +1,36 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every file of the site so that a class can play without the network after one visit.
-// scripts/web-site.py writes the file list and a version made from the files' bytes into the
-// next line; a changed site is therefore a changed worker, which the browser installs on the
-// next visit, and which then drops the cache of the version before it.
+// scripts/web-site.py writes the manifest (each file's size and SHA-256) and a version made from
+// the files' bytes into the next line; a changed site is therefore a changed worker, which the
+// browser installs on the next visit, and which then drops the cache of the version before it.
+//
+// An update must never break a page that works. A host can answer 200 with the wrong body (its
+// index.html in place of a missing file, a file cut short by an upload), so a new version is
+// installed only when every file it fetched is the one built and qelvo.wasm compiles; otherwise
+// the install fails, the old worker and its cache stay, and the browser tries again at its next
+// update check. A cache that lost a file (the browser or the player cleared part of it) is
+// filled again from the network, so that no version is stuck on a cache it cannot use.
 const PRECACHE = { version: "unbuilt", files: [] };
-const CACHE_PREFIX = "qelvo-";
-const CACHE = CACHE_PREFIX + PRECACHE.version;
+const CORE = "qelvo.wasm";
+// Two copies of the site on one origin (under /a/ and /b/) share the origin's caches: each
+// names its own by its scope and deletes only its own.
+const SCOPE = new URL(self.registration.scope);
+const OWN_CACHES = `qelvo ${SCOPE.pathname} `;
+const CACHE = OWN_CACHES + PRECACHE.version;
+// Versions before the caches carried their scope were named "qelvo-" and the version.
+const UNSCOPED_CACHE = /^qelvo-[0-9a-f]+$/;
+
+const manifest = new Map(
+  PRECACHE.files.map((file) => [new URL(file.url, self.location).href, file]),
+);
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
-      const cache = await caches.open(CACHE);
-      // "reload": never fill the new cache from the HTTP cache of the version before.
-      await cache.addAll(PRECACHE.files.map((file) => new Request(file, { cache: "reload" })));
+      const checked = await Promise.all(PRECACHE.files.map((file) => fetchChecked(file.url)));
+      await compileCore(checked);
+      await fillCache(checked);
       await self.skipWaiting();
     })(),
   );
@@ -23,7 +40,7 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(
     (async () => {
       for (const name of await caches.keys()) {
-        if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
+        if (name !== CACHE && (await isOwnCache(name))) await caches.delete(name);
       }
       await self.clients.claim();
     })(),
@@ -33,12 +50,86 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  if (request.mode === "navigate") event.waitUntil(startRepair());
   event.respondWith(cachedOrNetwork(request));
 });
+
+// Fetches a file of the manifest past the HTTP cache (which may hold the version before) and
+// resolves {url, response, body} once its size and hash are the built ones; rejects otherwise.
+// `response` is still unread, to be kept as the host sent it.
+async function fetchChecked(url) {
+  const fetched = await fetch(new Request(url, { cache: "reload" }));
+  if (!fetched.ok) throw new Error(`${url}: HTTP ${fetched.status}`);
+  const response = fetched.clone();
+  const body = await fetched.arrayBuffer();
+  if (!(await isBuilt(body, url))) {
+    throw new Error(`${url}: ${body.byteLength} bytes that are not the file built`);
+  }
+  return { url, response, body };
+}
+
+async function isBuilt(body, url) {
+  const file = manifest.get(new URL(url, self.location).href);
+  return body.byteLength === file.size && (await sha256(body)) === file.sha256;
+}
+
+async function compileCore(checked) {
+  const core = checked.find((file) => file.url === CORE);
+  if (core) await WebAssembly.compile(core.body);
+}
+
+// A failed put leaves no half-filled cache behind for this version.
+async function fillCache(checked) {
+  const cache = await caches.open(CACHE);
+  try {
+    await Promise.all(checked.map((file) => cache.put(file.url, file.response)));
+  } catch (error) {
+    await caches.delete(CACHE);
+    throw error;
+  }
+}
+
+async function sha256(body) {
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", body));
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+async function isOwnCache(name) {
+  if (name.startsWith(OWN_CACHES)) return true;
+  // An unscoped cache is this scope's when it holds this scope's page.
+  return (
+    UNSCOPED_CACHE.test(name) && (await (await caches.open(name)).match(SCOPE.href)) !== undefined
+  );
+}
 
 async function cachedOrNetwork(request) {
   const cache = await caches.open(CACHE);
   // A page opened with a query is still the one cached page.
   const cached = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
   return cached || fetch(request);
+}
+
+// At every visit: each file of the manifest that the cache lacks or holds with other bytes is
+// fetched again and kept when it is the one built. One repair at a time.
+let repairing = null;
+
+function startRepair() {
+  repairing ??= repairCache().finally(() => {
+    repairing = null;
+  });
+  return repairing;
+}
+
+async function repairCache() {
+  const cache = await caches.open(CACHE);
+  for (const { url } of PRECACHE.files) {
+    const cached = await cache.match(url);
+    if (cached && (await isBuilt(await cached.arrayBuffer(), url))) continue;
+    try {
+      await cache.put(url, (await fetchChecked(url)).response);
+    } catch (error) {
+      // Offline, or the host has moved on to another version: the update check installs that.
+      console.warn(error);
+    }
+  }
 }
