@@ -13,13 +13,6 @@ namespace {
 // Best-five lists that lie wholly within the records a file gives back.
 constexpr int StoredFormats = LoadedSlotCount / BestFiveSize;
 
-void placeEntry(RankTable& table, QuestionFormat format, const RankEntry& entry)
-{
-    if (const std::optional<std::int16_t> slot = placeInBestFive(table, format, entry.score)) {
-        table[static_cast<std::size_t>(*slot)].name = entry.name;
-    }
-}
-
 // Blank records hold 0, and no game that scored 0 is ever placed.
 bool isResult(const RankEntry& entry)
 {
@@ -36,9 +29,9 @@ bool holdsResults(const RankTable& table)
     return false;
 }
 
-void placeResult(RankTable& table, const ResultToSave& result)
+void placeSavedResult(RankTable& table, const ResultToSave& result)
 {
-    placeEntry(table, result.format, RankEntry{result.name, result.score});
+    placeResult(table, result.format, RankEntry{result.name, result.score});
 }
 
 // The per-user file, locked for the rest of a save into the ranking file, with the results
@@ -89,7 +82,7 @@ bool saveIntoRankingFile(const ResultToSave& result)
     if (waiting.any()) {
         placeWaitingResults(table, waiting.list());
     }
-    placeResult(table, result);
+    placeSavedResult(table, result);
     if (!writing.write(table)) {
         return false;
     }
@@ -110,10 +103,17 @@ bool saveIntoUserFile(const ResultToSave& result)
     RankFile file(result.place.fallback, result.lockWait);
     RankTable table{};
     return openMakingFolders(file) &&
-           file.update(table, [&result](RankTable& now) { placeResult(now, result); });
+           file.update(table, [&result](RankTable& now) { placeSavedResult(now, result); });
 }
 
 }  // namespace
+
+void placeResult(RankTable& table, QuestionFormat format, const RankEntry& entry)
+{
+    if (const std::optional<std::int16_t> slot = placeInBestFive(table, format, entry.score)) {
+        table[static_cast<std::size_t>(*slot)].name = entry.name;
+    }
+}
 
 std::string_view saveOutcomeText(SaveOutcome outcome)
 {
@@ -122,6 +122,8 @@ std::string_view saveOutcomeText(SaveOutcome outcome)
         return SavedInUserFolderText;
     case SaveOutcome::Failed:
         return SaveFailedText;
+    case SaveOutcome::KeptForNextSave:
+        return KeptForNextSaveText;
     case SaveOutcome::NoSave:
     case SaveOutcome::Saved:
         break;
@@ -136,7 +138,7 @@ void placeWaitingResults(RankTable& table, const RankTable& waiting)
         for (int row = BestFiveSize - 1; row >= 0; --row) {
             const RankEntry& entry = waiting[static_cast<std::size_t>(format * BestFiveSize + row)];
             if (isResult(entry)) {
-                placeEntry(table, static_cast<QuestionFormat>(format), entry);
+                placeResult(table, static_cast<QuestionFormat>(format), entry);
             }
         }
     }

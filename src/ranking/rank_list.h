@@ -30,6 +30,9 @@ enum class SaveOutcome {
     Saved,              // in the ranking file
     SavedInUserFolder,  // the ranking file could not take it; the per-user file keeps it
     Failed,             // both writes failed: the result is lost, and the player must be told
+    // A store without a per-user file (the browser's) could not take it: it waits in memory
+    // for the next save that works, which places it as the per-user file's results are placed.
+    KeptForNextSave,
 };
 
 // The title and texts of the one message a save may need, in the style of the window's other
@@ -43,12 +46,19 @@ inline constexpr std::string_view SaveFailedText =
 // A list that could not be read, as while another copy keeps the file locked.
 inline constexpr std::string_view LoadFailedText =
     "成績一覧を読み込めませんでした。\nしばらくしてから開き直して下さい。";
+inline constexpr std::string_view KeptForNextSaveText =
+    "成績一覧に保存できませんでした。\n"
+    "今回の名前と時間はこのページを閉じるまで残し、次に保存できたときに成績一覧に入れます。";
 // Shown while a save waits for the file.
 inline constexpr std::string_view SavingText = "保存しています…";
 
 // The text that tells the player where the result went, or nothing when it went where it
 // belongs (or nothing was to be saved).
 std::string_view saveOutcomeText(SaveOutcome outcome);
+
+// Puts `entry` into the format's best five of `table` as a save does (above any equal score,
+// the fifth pushed out); a score that finds no slot places nothing.
+void placeResult(RankTable& table, QuestionFormat format, const RankEntry& entry);
 
 // Places the results of `waiting` (a per-user file's list) into `table` as described above.
 void placeWaitingResults(RankTable& table, const RankTable& waiting);

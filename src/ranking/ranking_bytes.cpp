@@ -4,6 +4,7 @@
 #include "ranking/ranking_bytes.h"
 
 #include "game/quiz_game.h"
+#include "ranking/rank_list.h"
 #include "ranking/result_placement.h"
 
 #include <algorithm>
@@ -21,9 +22,10 @@ constexpr int HighestScore = QuestionsPerGame * CountdownStart;
 }  // namespace
 
 FileBytes mergeResult(std::span<const unsigned char> file, QuestionFormat format, int score,
-                      std::string_view name)
+                      std::string_view name, std::span<const unsigned char> waiting)
 {
     RankTable table = decodeRankTable(file);
+    placeWaitingResults(table, decodeRankTable(waiting));
     if (score > 0 && score <= std::numeric_limits<std::int16_t>::max()) {
         const std::optional<std::int16_t> slot =
             placeInBestFive(table, format, static_cast<std::int16_t>(score));
@@ -62,6 +64,11 @@ bool isRankingFile(std::span<const unsigned char> file)
         }
     }
     return true;
+}
+
+bool isWholeFileImage(std::span<const unsigned char> file)
+{
+    return file.size() == RankFileSize;
 }
 
 }  // namespace qelvo

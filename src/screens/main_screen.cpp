@@ -233,11 +233,29 @@ void MainScreen::downloadRankingFile()
     if (files_ == nullptr) {
         return;
     }
-    files_->offerDownload(RankFileName, [this](bool offered) {
-        if (!offered && !closed_) {
-            inform(storage_messages::NothingToDownload);
+    files_->offerDownload(RankFileName, [this](DownloadOutcome outcome) {
+        if (!closed_) {
+            downloadAnswered(outcome);
         }
     });
+}
+
+// A list the browser cleared is told as lost, not as one never saved.
+void MainScreen::downloadAnswered(DownloadOutcome outcome)
+{
+    switch (outcome) {
+    case DownloadOutcome::Offered:
+        break;
+    case DownloadOutcome::NothingStored:
+        inform(storage_messages::NothingToDownload);
+        break;
+    case DownloadOutcome::Lost:
+        inform(storage_messages::Lost);
+        break;
+    case DownloadOutcome::Unreadable:
+        inform(storage_messages::DownloadFailed);
+        break;
+    }
 }
 
 void MainScreen::uploadRankingFile()

@@ -63,6 +63,7 @@ private:
     void changeFormat(QuestionFormat format);
     void gameEnded(const GameEnded& ended);
     void downloadRankingFile();
+    void downloadAnswered(DownloadOutcome outcome);
     void uploadRankingFile();
     void rankingFilePicked(std::optional<FileBytes> bytes);
     void rankingFileStored(const StoreOutcome& outcome);

@@ -12,6 +12,7 @@
 // calls do (ranking_store.h).
 
 #include "ranking/rank_image.h"
+#include "screens/ranking_store.h"
 
 #include <functional>
 #include <optional>
@@ -20,23 +21,17 @@
 
 namespace qelvo {
 
-// Why a store refused to take a file.
-enum class StoreProblem {
-    Blocked,  // the store keeps nothing beyond this visit
-    Full,     // no room left
-    Failed,   // anything else; `detail` says what
-};
-
-struct StoreOutcome {
-    bool ok = false;
-    StoreProblem problem = StoreProblem::Failed;  // when not ok
-    std::string detail{};                         // the store's own words, for Failed
+// What became of a download asked for.
+enum class DownloadOutcome {
+    Offered,
+    NothingStored,
+    Lost,        // a list stored before has gone (the browser cleared the site's data)
+    Unreadable,  // the store did not give its list
 };
 
 class RankingFiles {
 public:
-    // Whether there was anything stored to offer.
-    using Offered = std::function<void(bool offered)>;
+    using Offered = std::function<void(DownloadOutcome outcome)>;
     // The picked file's bytes; nothing when the player cancelled. A file too large to be a
     // ranking file may be answered as no bytes at all, unread.
     using Picked = std::function<void(std::optional<FileBytes> bytes)>;

@@ -5,6 +5,7 @@
 
 #include "ranking/rank_list.h"
 #include "screens/ranking_table.h"
+#include "screens/storage_messages.h"
 #include "shared/texts.h"
 
 #include <utility>
@@ -166,15 +167,34 @@ void RankingScreen::saved(SaveOutcome outcome)
 void RankingScreen::clearList()
 {
     stage_ = Stage::Asking;
-    messages_.show({Message::Kind::Confirm, ClearTitle, ClearText},
-                   whileOpen([this](bool confirmed) {
-                       if (!confirmed) {
-                           finish();
-                           return;
-                       }
-                       stage_ = Stage::Working;
-                       store_.clear(whileOpen([this](bool) { finish(); }));
-                   }));
+    messages_.show(
+        {Message::Kind::Confirm, ClearTitle, ClearText}, whileOpen([this](bool confirmed) {
+            if (!confirmed) {
+                finish();
+                return;
+            }
+            stage_ = Stage::Working;
+            store_.clear(whileOpen([this](const StoreOutcome& outcome) { cleared(outcome); }));
+        }));
+}
+
+// A clear that did not happen is told, as the list the player asked to blank is still there.
+void RankingScreen::cleared(const StoreOutcome& outcome)
+{
+    if (outcome.ok) {
+        finish();
+        return;
+    }
+    const NamedMessage& told = outcome.problem == StoreProblem::Full ? storage_messages::ClearFull
+                               : outcome.problem == StoreProblem::Blocked
+                                   ? storage_messages::Blocked
+                                   : storage_messages::ClearFailed;
+    const std::string text = outcome.problem == StoreProblem::Failed
+                                 ? storage_messages::failedText(outcome.detail, told)
+                                 : std::string(told.text);
+    stage_ = Stage::Asking;
+    messages_.show({Message::Kind::Inform, told.title, text},
+                   whileOpen([this](bool) { finish(); }));
 }
 
 void RankingScreen::finish()
@@ -201,12 +221,13 @@ ScreenState RankingScreen::state() const
     return screen;
 }
 
-// Empty while the list loads; then what became of the save, of the result (a result that
+// Empty while the list loads (the saving text once the player has left it with a result);
+// then what became of the save, of the result (a result that
 // cannot be kept says so before anything else, as no name is asked), or of the load.
 std::string RankingScreen::promptText() const
 {
     if (!placement_) {
-        return {};
+        return leaveWhenLoaded_ ? std::string(SavingText) : std::string();
     }
     const bool placed = placement_->isPlaced();
     if (stage_ == Stage::Working && placed) {

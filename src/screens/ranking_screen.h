@@ -74,6 +74,7 @@ private:
     void back();
     void saved(SaveOutcome outcome);
     void clearList();
+    void cleared(const StoreOutcome& outcome);
     void finish();
     void showRowName(std::string_view text);
     std::string promptText() const;

@@ -47,11 +47,24 @@ struct SaveRequest {
     friend bool operator==(const SaveRequest&, const SaveRequest&) = default;
 };
 
+// Why a store refused to take a change.
+enum class StoreProblem {
+    Blocked,  // the store keeps nothing beyond this visit
+    Full,     // no room left
+    Failed,   // anything else; `detail` says what
+};
+
+struct StoreOutcome {
+    bool ok = false;
+    StoreProblem problem = StoreProblem::Failed;  // when not ok
+    std::string detail{};                         // the store's own words, for Failed
+};
+
 class RankingStore {
 public:
     using Loaded = std::function<void(LoadedList list)>;
     using Saved = std::function<void(SaveOutcome outcome)>;
-    using Cleared = std::function<void(bool cleared)>;
+    using Cleared = std::function<void(StoreOutcome outcome)>;
 
     virtual ~RankingStore() = default;
 
@@ -61,7 +74,7 @@ public:
     // shared list).
     virtual void save(SaveRequest request, Saved done) = 0;
     // Blanks the stored lists, the waiting per-user results with them; answers whether the
-    // shared list was cleared.
+    // shared list was cleared, and if not, why.
     virtual void clear(Cleared done) = 0;
 };
 

@@ -51,15 +51,32 @@ inline constexpr NamedMessage HomeScreen = {
     "成績一覧を残しておくには、このページを「ホーム画面に追加」して、"
     "ホーム画面のアイコンから開いてください。\n"
     "Safari で開いたままだと、7日間使わないうちに成績が消えることがあります。"};
+inline constexpr NamedMessage Newer = {
+    "newer", "成績一覧",
+    "成績一覧が、このページの新しい版で保存されているため、読み込めません。\n"
+    "ページを再読み込みしてください。"};
+inline constexpr NamedMessage Damaged = {
+    "damaged", "成績一覧",
+    "保存されていた成績一覧が壊れていました。\n読み取れたところまでを成績一覧として使います。"};
+inline constexpr NamedMessage DownloadFailed = {"downloadFailed", "成績一覧の保存",
+                                                "保存されている成績一覧を読み込めませんでした。\n"
+                                                "しばらくしてから、もう一度お試しください。"};
+inline constexpr NamedMessage ClearFailed = {"clearFailed", "成績一覧",
+                                             "成績一覧を消去できませんでした。"};
+inline constexpr NamedMessage ClearFull = {
+    "clearFull", "成績一覧",
+    "端末の保存領域がいっぱいのため、成績一覧を消去できませんでした。\n"
+    "ほかのデータを減らしてから、もう一度お試しください。"};
 
 // The ones only the page knows when to show.
-inline constexpr std::array<const NamedMessage*, 3> PageNotices = {&Blocked, &Lost, &HomeScreen};
+inline constexpr std::array<const NamedMessage*, 5> PageNotices = {&Blocked, &Lost, &HomeScreen,
+                                                                   &Newer, &Damaged};
 
 // The failure's text with what the storage said of it on a line of its own; without a detail,
 // the text alone.
-inline std::string failedText(std::string_view detail)
+inline std::string failedText(std::string_view detail, const NamedMessage& failure = Failed)
 {
-    std::string text = Failed.text;
+    std::string text = failure.text;
     if (!detail.empty()) {
         text.append("\n（").append(detail).append("）");
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qelvo::utf8 {
 
@@ -41,6 +42,26 @@ inline std::string of(char32_t value)
         text += byte(0x80 | (value >> 12 & 0x3F));
         text += byte(0x80 | (value >> 6 & 0x3F));
         text += byte(0x80 | (value & 0x3F));
+    }
+    return text;
+}
+
+inline constexpr char32_t Replacement = 0xFFFD;
+
+// The UTF-8 form of UTF-16 text (a browser's string). A surrogate without its partner, which
+// UTF-8 cannot hold, becomes U+FFFD in its place, so the unit after it stays its own character.
+inline std::string fromUtf16(std::u16string_view units)
+{
+    const auto isLead = [](char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; };
+    const auto isTrail = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    std::string text;
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        const char16_t unit = units[at];
+        if (isLead(unit) && at + 1 < units.size() && isTrail(units[at + 1])) {
+            text += of(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[++at] - 0xDC00));
+        } else {
+            text += of(isLead(unit) || isTrail(unit) ? Replacement : char32_t{unit});
+        }
     }
     return text;
 }

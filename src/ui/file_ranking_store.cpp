@@ -66,8 +66,10 @@ void FileRankingStore::save(SaveRequest request, Saved done)
 
 void FileRankingStore::clear(Cleared done)
 {
-    run<bool>(
-        [place = place_, lockWait = lockWait_] { return place && clearRankList(*place, lockWait); },
+    run<StoreOutcome>(
+        [place = place_, lockWait = lockWait_] {
+            return StoreOutcome{.ok = place && clearRankList(*place, lockWait)};
+        },
         std::move(done));
 }
 

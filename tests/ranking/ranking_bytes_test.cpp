@@ -94,6 +94,54 @@ TEST(RankingBytes, AResultIsPlacedIntoWhatIsStoredAndTheBytesPastTheRecordsStay)
     EXPECT_EQ(table[2], (RankEntry{"B         ", 20}));
 }
 
+// Results kept while no save worked go in first, as the per-user file's do on the desktop: each
+// by the placement rule against what is stored now, then the new result above any equal score.
+TEST(RankingBytes, WaitingResultsArePlacedBeforeTheNewOne)
+{
+    const Bytes stored = fileWithScores({30, 20, 10, 0, 0, 40});
+    RankTable waiting{};
+    waiting[0] = {"W1", 25};
+    waiting[1] = {"W2", 20};
+    waiting[5] = {"W3", 35};  // format 1's list
+    const FileBytes merged = mergeResult(stored, 0, 20, "NEW", encodeRankTable(waiting));
+    const RankTable table = decodeRankTable(merged);
+    const std::vector<RankEntry> format0(table.begin(), table.begin() + 5);
+    EXPECT_EQ(format0, (std::vector<RankEntry>{{"A         ", 30},
+                                               {"W1        ", 25},
+                                               {"NEW       ", 20},
+                                               {"W2        ", 20},
+                                               {"B         ", 20}}));
+    EXPECT_EQ(table[5], (RankEntry{"F         ", 40}));
+    EXPECT_EQ(table[6], (RankEntry{"W3        ", 35}));
+    EXPECT_EQ(mergeResult(stored, 0, 20, "NEW", encodeRankTable(RankTable{})),
+              mergeResult(stored, 0, 20, "NEW"))
+        << "nothing waiting changes nothing";
+}
+
+TEST(RankingBytes, OnlyTheBytesASaveWritesAreAWholeStoredImage)
+{
+    const Bytes whole = fileWithScores({30});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool isWhole;
+    } cases[] = {
+        {"a saved file", whole, true},
+        {"one byte short", Bytes(whole.begin(), whole.end() - 1), false},
+        {"one byte long",
+         [&] {
+             Bytes b = whole;
+             b.push_back(0);
+             return b;
+         }(),
+         false},
+        {"one record", Bytes(whole.begin(), whole.begin() + RecordSize), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWholeFileImage(c.bytes), c.isWhole) << c.what;
+    }
+}
+
 // What places nothing still writes all 75 records, from whatever was stored.
 TEST(RankingBytes, WhatPlacesNothingWritesTheStoredListWhole)
 {

@@ -117,15 +117,28 @@ protected:
     MainScreen screen{game, messages, sides, &files, {}};
 };
 
-TEST_F(RankingFileFlowTest, DownloadOffersTheDesktopsFileNameAndSaysWhenNothingIsStored)
+TEST_F(RankingFileFlowTest, DownloadOffersTheDesktopsFileNameAndSaysWhyNothingWasOffered)
 {
     const struct {
         const char* what;
-        bool offered;
+        DownloadOutcome offered;
         std::vector<Shown> shown;
     } cases[] = {
-        {"a stored list", true, {}},
-        {"nothing stored", false, {{"成績一覧の保存", "保存された成績一覧はまだありません。"}}},
+        {"a stored list", DownloadOutcome::Offered, {}},
+        {"nothing stored",
+         DownloadOutcome::NothingStored,
+         {{"成績一覧の保存", "保存された成績一覧はまだありません。"}}},
+        // A list the browser cleared is not one never saved.
+        {"a list lost",
+         DownloadOutcome::Lost,
+         {{"成績一覧",
+           "前に保存した成績一覧が見つかりません。\n"
+           "しばらく使わなかったため、ブラウザーがこのページのデータを消したと思われます。"}}},
+        {"a store that did not answer",
+         DownloadOutcome::Unreadable,
+         {{"成績一覧の保存",
+           "保存されている成績一覧を読み込めませんでした。\n"
+           "しばらくしてから、もう一度お試しください。"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,7 +228,7 @@ TEST_F(RankingFileFlowTest, AnswersAfterTheWindowClosedTellNothing)
     screen.click(main_table::DownloadItem.name);
     screen.click(main_table::UploadItem.name);
     screen.closed();
-    files.offered(false);
+    files.offered(DownloadOutcome::NothingStored);
     files.picked(rankingFile());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(files.replacements.empty());

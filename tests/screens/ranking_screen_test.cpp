@@ -217,6 +217,9 @@ TEST_F(RankingScreenTest, AResultThatMissedTheSharedListIsToldOnceBeforeTheWindo
          "た。"},
         {SaveOutcome::Failed,
          "成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。"},
+        {SaveOutcome::KeptForNextSave,
+         "成績一覧に保存できませんでした。\n今回の名前と時間はこのページを閉じるまで残し、次に"
+         "保存できたときに成績一覧に入れます。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));
@@ -281,9 +284,11 @@ TEST_F(RankingScreenTest, LeavingWhileTheListLoads)
     EXPECT_TRUE(store.requests.empty());
 
     auto result = open({0, 22, false});
+    EXPECT_FALSE(shown(*result, "Label6"));
     result->enter("Text1");
     result->closed();
     EXPECT_TRUE(store.requests.empty());
+    EXPECT_EQ(caption(*result, "Label6"), "保存しています…") << "the leaving is seen to be taken";
     store.loads.at(1)(fiveResults());
     EXPECT_EQ(store.requests, (std::vector<SaveRequest>{{0, 22, ""}}));
     store.saves.at(0)(SaveOutcome::Saved);
@@ -332,8 +337,9 @@ TEST_F(RankingScreenTest, ClearAsksFirstAndClosesWhenTheClearEnds)
     messages.pending(true);
     ASSERT_EQ(store.clears.size(), 1u);
     EXPECT_EQ(closes, 1) << "open until the clear has ended";
-    store.clears[0](true);
+    store.clears[0]({.ok = true});
     EXPECT_EQ(closes, 2);
+    EXPECT_EQ(messages.shown.size(), 2u) << "a clear that worked is not told";
     EXPECT_TRUE(store.requests.empty()) << "the placed result is not saved";
 
     auto discarded = open({0, 0, true});
@@ -342,6 +348,42 @@ TEST_F(RankingScreenTest, ClearAsksFirstAndClosesWhenTheClearEnds)
     discarded->discard();
     messages.pending(true);
     EXPECT_EQ(store.clears.size(), 1u);
+}
+
+// A clear that did not happen is told in the words of its cause before the window closes.
+TEST_F(RankingScreenTest, AClearThatFailedIsToldBeforeTheWindowCloses)
+{
+    const struct {
+        StoreOutcome outcome;
+        const char* told;
+    } cases[] = {
+        {{.problem = StoreProblem::Full},
+         "端末の保存領域がいっぱいのため、成績一覧を消去できませんでした。\nほかのデータを減らして"
+         "から、もう一度お試しください。"},
+        {{.problem = StoreProblem::Failed}, "成績一覧を消去できませんでした。"},
+        {{.problem = StoreProblem::Failed, .detail = "TimeoutError: no answer"},
+         "成績一覧を消去できませんでした。\n（TimeoutError: no answer）"},
+        {{.problem = StoreProblem::Blocked},
+         "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n"
+         "成績一覧に名前を残すことはできません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        store = FakeStore{};
+        messages = HeldMessages{};
+        closes = 0;
+        auto screen = open({0, 0, true});
+        store.loads.at(0)(fiveResults());
+        screen->click("Command2");
+        messages.pending(true);
+        store.clears.at(0)(c.outcome);
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[1].kind, Message::Kind::Inform);
+        EXPECT_EQ(messages.shown[1].text, c.told);
+        EXPECT_EQ(closes, 0) << "open until the failure is read";
+        messages.pending(true);
+        EXPECT_EQ(closes, 1);
+    }
 }
 
 TEST_F(RankingScreenTest, ClearWaitsForTheList)

@@ -360,6 +360,13 @@ test("the name box keeps what the file can store and rings for a character left 
   // of two UTF-16 units.
   assert.deepEqual(typed("山田太XYZ郎", 6), { text: "山田太XY郎", caret: 5 });
   assert.deepEqual(typed("😀ab〜", 2), { text: "ab～", caret: 0 });
+  // A lone surrogate is a character the file cannot store, and only that: the next one stays.
+  host.calls.length = 0;
+  assert.deepEqual(typed("a\uD83Dbc"), { text: "abc", caret: 3 });
+  assert.deepEqual(typed("\uDE00やま", 1), { text: "やま", caret: 0 });
+  assert.deepEqual(typed("や\uD83D", 2), { text: "や", caret: 1 });
+  assert.deepEqual(host.calls, [["beep"], ["beep"], ["beep"]]);
+  m.composing("Form3", "Text1", "a\uD83Db");
 });
 
 // ---- the ranking window on the page's store ----
@@ -434,7 +441,11 @@ test("a failed save is told, an unreadable list says so, and storage unusable as
   const [, box] = host.calls.at(-1);
   assert.deepEqual(
     [box.title, box.text],
-    ["成績一覧", "成績一覧を保存できませんでした。\n今回の名前と時間は記録されていません。"],
+    [
+      "成績一覧",
+      "成績一覧に保存できませんでした。\n" +
+        "今回の名前と時間はこのページを閉じるまで残し、次に保存できたときに成績一覧に入れます。",
+    ],
   );
   m.answered(box.id, true);
   assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
@@ -454,6 +465,128 @@ test("a failed save is told, an unreadable list says so, and storage unusable as
     assert.equal(named(m.state("Form3").elements, "Text1").shown, answer?.canSave === true);
     m.closed("Form3");
   }
+});
+
+// As the desktop keeps a result the shared file refused in the per-user file: shown in every
+// list, placed at the next save that works, then no longer waiting; a clear blanks it too.
+test("a result the page could not store waits in memory and goes in with the next save", async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  const stored = fileWithScores([40, 20]);
+  const answerLoad = () =>
+    m.rankingAnswered(host.request("loadRanking")[0], { bytes: stored, read: true, canSave: true });
+  playRightly(m);
+  answerLoad();
+  m.textChanged("Form3", "Text1", "KEPT", 4);
+  m.enter("Form3", "Text1");
+  assert.equal(host.request("saveRanking")[1].waiting, undefined, "nothing waits yet");
+  m.rankingAnswered(host.request("saveRanking")[0], { ok: false, problem: "failed" });
+  m.answered(lastMessage(host).id, true);
+
+  m.click("Form1", "tokutenyo");
+  m.rankingAnswered(host.request("loadRanking")[0], { bytes: new Uint8Array(0), read: false });
+  assert.equal(caption(m, "Form3", "namae_0"), "KEPT      ", "shown even over an unread list");
+  m.closed("Form3");
+  m.click("Form1", "tokutenyo");
+  answerLoad();
+  assert.deepEqual(
+    [0, 1, 2].map((i) => caption(m, "Form3", `namae_${i}`)),
+    ["KEPT      ", "A         ", "B         "],
+  );
+  m.closed("Form3");
+
+  playRightly(m);
+  answerLoad();
+  m.textChanged("Form3", "Text1", "NEXT", 4);
+  m.enter("Form3", "Text1");
+  const [saveId, request] = host.request("saveRanking");
+  const merged = m.mergeResult(
+    stored,
+    request.format,
+    request.score,
+    request.name,
+    request.waiting,
+  );
+  assert.deepEqual(
+    [1, 2, 3, 4].map((n) => record(merged, n)),
+    [
+      ["NEXT", 50],
+      ["KEPT", 50],
+      ["A", 40],
+      ["B", 20],
+    ].map(([name, score]) =>
+      recordOf(
+        Array.from(name, (c) => c.charCodeAt(0)),
+        score,
+      ),
+    ),
+  );
+  m.rankingAnswered(saveId, { ok: true });
+  assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
+  m.click("Form1", "tokutenyo");
+  answerLoad();
+  assert.equal(caption(m, "Form3", "namae_0"), "A         ", "placed once, then no longer waiting");
+  m.closed("Form3");
+
+  playRightly(m);
+  answerLoad();
+  m.enter("Form3", "Text1");
+  m.rankingAnswered(host.request("saveRanking")[0], { ok: false });
+  m.answered(lastMessage(host).id, true);
+  m.click("Form1", "tokutenyo");
+  answerLoad();
+  m.click("Form3", "Command2");
+  m.answered(lastMessage(host).id, true);
+  m.rankingAnswered(host.request("clearRanking")[0], { ok: true });
+  m.click("Form1", "tokutenyo");
+  m.rankingAnswered(host.request("loadRanking")[0], {
+    bytes: new Uint8Array(0),
+    read: true,
+    canSave: true,
+  });
+  assert.equal(caption(m, "Form3", "namae_0"), "", "a clear blanks what waits");
+});
+
+test("a clear that failed is told in the words of its cause", async () => {
+  const m = await modulePromise;
+  const host = recordingHost();
+  m.start(host);
+  const cases = [
+    [
+      { ok: false, problem: "full" },
+      "端末の保存領域がいっぱいのため、成績一覧を消去できませんでした。\n" +
+        "ほかのデータを減らしてから、もう一度お試しください。",
+    ],
+    [
+      { ok: false, problem: "failed", detail: "TimeoutError: late" },
+      "成績一覧を消去できませんでした。\n（TimeoutError: late）",
+    ],
+    [undefined, "成績一覧を消去できませんでした。"],
+  ];
+  for (const [answer, text] of cases) {
+    m.click("Form1", "tokutenyo");
+    m.rankingAnswered(host.request("loadRanking")[0], {
+      bytes: fileWithScores([30]),
+      read: true,
+      canSave: true,
+    });
+    m.click("Form3", "Command2");
+    m.answered(lastMessage(host).id, true);
+    m.rankingAnswered(host.request("clearRanking")[0], answer);
+    assert.deepEqual([lastMessage(host).title, lastMessage(host).text], ["成績一覧", text]);
+    assert.notDeepEqual(host.windows().at(-1), ["hideWindow", "Form3"], "open until read");
+    m.answered(lastMessage(host).id, true);
+    assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
+  }
+});
+
+test("only the bytes a save writes are a whole stored image", async () => {
+  const m = await modulePromise;
+  const saved = fileWithScores([30]);
+  assert.equal(m.isWholeFileImage(saved), true);
+  assert.equal(m.isWholeFileImage(saved.subarray(1)), false);
+  assert.equal(m.isWholeFileImage(new Uint8Array([...saved, 0])), false);
 });
 
 test("clearing asks, blanks records 1 to 11 and keeps the rest; a late answer acts on nothing", async () => {
@@ -515,6 +648,16 @@ test("notices() gives the page the storage's texts it shows itself", async () =>
         "ホーム画面のアイコンから開いてください。\n" +
         "Safari で開いたままだと、7日間使わないうちに成績が消えることがあります。",
     },
+    newer: {
+      title: "成績一覧",
+      text:
+        "成績一覧が、このページの新しい版で保存されているため、読み込めません。\n" +
+        "ページを再読み込みしてください。",
+    },
+    damaged: {
+      title: "成績一覧",
+      text: "保存されていた成績一覧が壊れていました。\n読み取れたところまでを成績一覧として使います。",
+    },
   });
 });
 
@@ -538,6 +681,16 @@ test("a download is offered under the desktop's name and nothing stored is told"
   );
   m.rankingFileAnswered(offerId, false);
   assert.equal(host.calls.filter(([name]) => name === "message").length, 1, "answered once");
+  // A list the browser cleared is told as lost; a store that did not answer, as such.
+  for (const [answer, text] of [
+    ["lost", /^前に保存した成績一覧が見つかりません。/],
+    ["unreadable", /^保存されている成績一覧を読み込めませんでした。/],
+  ]) {
+    m.click("Form1", "rankingDownload");
+    m.rankingFileAnswered(host.request("offerRankingDownload")[0], answer);
+    assert.match(lastMessage(host).text, text);
+    m.answered(lastMessage(host).id, true);
+  }
 });
 
 test("a picked file replaces the stored one only when it is a ranking file and confirmed", async () => {

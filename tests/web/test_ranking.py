@@ -206,7 +206,13 @@ class RankingTest(PageDriving):
         self.store_directly(record("ABC", 30) + record("DEF", 20)[:7])
         self.driver.refresh()
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
-        self.play_rightly()
+        self.play_to_the_list()
+        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')")
+        damaged = ("成績一覧",
+                   "保存されていた成績一覧が壊れていました。\n読み取れたところまでを成績一覧として使います。")
+        self.assertEqual(damaged, self.message())
+        self.answer_message()
+        self.wait_for_caption("Form3", "Label6", lambda text: text != "")
         self.assertEqual(["ここです！", "ABC       ", "", "", ""], self.names())
         self.save_name("NEW")
         stored = self.stored()
@@ -234,3 +240,82 @@ class RankingTest(PageDriving):
                 self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
                 harness.wait_for(self.driver, "return !document.getElementById('Form3').open")
         self.assertEqual(record("", 0) * 11, self.stored()[:11 * RECORD])
+
+    # ---- a store that comes back ----
+
+    def take_site_data_away(self):
+        """Site data cleared during the visit: through the DevTools protocol in Chromium, by
+        another window deleting the database in WebKit."""
+        if harness.settings["browser"] == "chromium":
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.server.url().rstrip("/"), "storageTypes": "all"})
+            return
+        mine = self.driver.current_window_handle
+        self.driver.switch_to.new_window("window")
+        self.driver.get(self.server.url("test/storage.html"))
+        self.js("""await new Promise((resolve, reject) => {
+                     const request = indexedDB.deleteDatabase('qelvo');
+                     request.onsuccess = resolve;
+                     request.onerror = request.onblocked = () => reject(request.error);
+                   });""")
+        self.driver.close()
+        self.driver.switch_to.window(mine)
+
+    def answer_messages_until_closed(self, seconds=40):
+        """Answers every message box until the ranking window has closed and none is open;
+        returns each box's title and first line."""
+        told = []
+        for _ in range(int(seconds / 0.1)):
+            boxes = self.driver.find_elements(By.CSS_SELECTOR, "dialog.message[open]")
+            if boxes:
+                box = boxes[-1]
+                told.append(tuple(box.find_element(By.CLASS_NAME, part).get_attribute(
+                    "textContent").split("\n")[0] for part in ("message-title", "message-text")))
+                box.find_element(By.CSS_SELECTOR, "[value=ok]").click()
+                harness.sleep(0.3)
+            elif not self.is_open("Form3"):
+                return told
+            harness.sleep(0.1)
+        raise AssertionError(f"the ranking window stays open; told {told}")
+
+    def play_to_the_list(self):
+        """A game of 50 up to its ranking window, not waiting for the list."""
+        self.click("Command1")
+        for _ in range(5):
+            self.answer_rightly()
+        harness.wait_for(self.driver, "return document.getElementById('Form3').open")
+
+    def test_site_data_cleared_between_games_is_told_lost_and_the_next_save_works(self):
+        self.play_rightly()
+        self.save_name("ONE")
+        self.take_site_data_away()
+        self.play_to_the_list()
+        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')")
+        self.assertIn("前に保存した成績一覧が見つかりません。", self.message()[1])
+        self.answer_message()
+        self.wait_for_caption("Form3", "Label6", lambda text: text != "")
+        self.assertEqual(["ここです！", "", "", "", ""], self.names())
+        self.save_name("TWO")
+        stored = self.stored()
+        self.assertEqual((FILE_SIZE, record("TWO", 50), record("", 0)),
+                         (len(stored), stored[:RECORD], stored[RECORD:2 * RECORD]))
+
+    def test_a_database_that_never_answers_lets_the_window_go_and_keeps_the_result(self):
+        if harness.settings["browser"] == "webkit":
+            # The stuck open made by the test entry does not take hold in MiniBrowser's full
+            # page yet (the save goes through); test_store covers the deadline in WebKit.
+            self.skipTest("stuck open not reproduced in WebKit's full page")
+        self.open(harness.TEST_PAGE + "?stuckidb")
+        self.play_to_the_list()
+        self.click("Command1", "Form3")  # left while the list still loads
+        self.assertEqual("保存しています…", self.caption("Form3", "Label6"))
+        told = self.answer_messages_until_closed()
+        self.assertIn(("成績一覧", "成績一覧に保存できませんでした。"), told)
+        self.click("tokutenyo")
+        harness.wait_for(self.driver, "return document.querySelector("
+                                      "'#Form3 [data-name=Label6]').textContent !== ''", 30)
+        self.assertEqual((" " * 10, "50", "成績一覧を読み込めませんでした。"),
+                         (self.names()[0], self.caption("Form3", "jikan_0").strip(),
+                          self.caption("Form3", "Label6")))
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        harness.wait_for(self.driver, "return !document.getElementById('Form3').open")

@@ -30,14 +30,30 @@ val uint8ArrayOf(const FileBytes& bytes)
         .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
 }
 
-// mergeResult(bytes: Uint8Array, format, score, name) -> Uint8Array, the file to store.
-val mergeResultBinding(const val& file, int format, int score, const std::string& name)
+// mergeResult(bytes: Uint8Array, format, score, name, waiting?: Uint8Array) -> Uint8Array, the
+// file to store; `waiting` holds results kept while no save worked, placed first.
+val mergeResultBinding(const val& file, int format, int score, const std::string& name,
+                       const val& waiting)
 {
     const bool knownFormat = format >= 0 && format <= std::numeric_limits<std::int16_t>::max();
     const FileBytes bytes = bytesOf(file);
+    const FileBytes waitingBytes = waiting.instanceof
+        (val::global("Uint8Array")) ? bytesOf(waiting) : FileBytes{};
     // A format no table slot belongs to places nothing, as placeInBestFive refuses it.
     const auto asFormat = static_cast<QuestionFormat>(knownFormat ? format : -1);
-    return uint8ArrayOf(mergeResult(bytes, asFormat, score, name));
+    return uint8ArrayOf(mergeResult(bytes, asFormat, score, name, waitingBytes));
+}
+
+// mergeResult without the waiting results.
+val mergeResultAloneBinding(const val& file, int format, int score, const std::string& name)
+{
+    return mergeResultBinding(file, format, score, name, val::undefined());
+}
+
+// isWholeFileImage(bytes: Uint8Array): whether stored bytes are the file a save writes.
+bool isWholeFileImageBinding(const val& file)
+{
+    return isWholeFileImage(bytesOf(file));
 }
 
 // clearRanking(bytes: Uint8Array) -> Uint8Array, the file to store after the list is cleared.
@@ -72,6 +88,8 @@ val readRankingBinding(const val& file)
 EMSCRIPTEN_BINDINGS(qelvo_ranking)
 {
     emscripten::function("mergeResult", &mergeResultBinding);
+    emscripten::function("mergeResult", &mergeResultAloneBinding);
+    emscripten::function("isWholeFileImage", &isWholeFileImageBinding);
     emscripten::function("clearRanking", &clearRankingBinding);
     emscripten::function("readRanking", &readRankingBinding);
 }

@@ -3,6 +3,8 @@
 
 #include "web/glue/page_ranking_files.h"
 
+#include "web/glue/page_ranking_store.h"
+
 #include <emscripten/bind.h>
 
 #include <string>
@@ -18,29 +20,20 @@ bool isBytes(const val& answer)
     return answer.instanceof (val::global("Uint8Array"));
 }
 
-std::string textOf(const val& value)
+// What the page answers to a download: true when offered, else why not.
+DownloadOutcome downloadOutcomeFrom(const val& answer)
 {
-    return value.isString() ? value.as<std::string>() : std::string();
-}
-
-// A problem the page does not name is a failure it cannot describe.
-StoreOutcome outcomeFrom(const val& answer)
-{
-    if (answer.isNull() || answer.isUndefined()) {
-        return {};
+    if (answer.isTrue()) {
+        return DownloadOutcome::Offered;
     }
-    if (answer["ok"].isTrue()) {
-        return {.ok = true};
+    const std::string why = answer.isString() ? answer.as<std::string>() : std::string();
+    if (why == "lost") {
+        return DownloadOutcome::Lost;
     }
-    const std::string problem = textOf(answer["problem"]);
-    if (problem == "blocked") {
-        return {.problem = StoreProblem::Blocked};
+    if (why == "unreadable") {
+        return DownloadOutcome::Unreadable;
     }
-    if (problem == "full") {
-        return {.problem = StoreProblem::Full};
-    }
-    return {.problem = StoreProblem::Failed,
-            .detail = problem == "failed" ? textOf(answer["detail"]) : std::string()};
+    return DownloadOutcome::NothingStored;
 }
 
 }  // namespace
@@ -49,8 +42,9 @@ PageRankingFiles::PageRankingFiles(val host) : requests_(std::move(host)) {}
 
 void PageRankingFiles::offerDownload(std::string_view fileName, Offered done)
 {
-    requests_.ask("offerRankingDownload", val(std::string(fileName)),
-                  [done = std::move(done)](const val& answer) { done(answer.isTrue()); });
+    requests_.ask(
+        "offerRankingDownload", val(std::string(fileName)),
+        [done = std::move(done)](const val& answer) { done(downloadOutcomeFrom(answer)); });
 }
 
 void PageRankingFiles::pickFile(Picked done)
@@ -69,7 +63,7 @@ void PageRankingFiles::replaceStored(FileBytes bytes, Replaced done)
     const val file =
         val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
     requests_.ask("replaceRanking", file,
-                  [done = std::move(done)](const val& answer) { done(outcomeFrom(answer)); });
+                  [done = std::move(done)](const val& answer) { done(storeOutcomeFrom(answer)); });
 }
 
 void PageRankingFiles::answered(int id, const val& answer)

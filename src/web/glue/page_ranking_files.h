@@ -20,7 +20,8 @@ class PageRankingFiles : public RankingFiles {
 public:
     explicit PageRankingFiles(emscripten::val host);
 
-    // host.offerRankingDownload(id, fileName) -> answered(id, whether anything was stored)
+    // host.offerRankingDownload(id, fileName) -> answered(id, true when offered, or why not:
+    // false when nothing is stored, "lost" when a list stored before has gone, "unreadable")
     void offerDownload(std::string_view fileName, Offered done) override;
     // host.pickRankingFile(id) -> answered(id, Uint8Array, or null when cancelled)
     void pickFile(Picked done) override;

@@ -546,10 +546,12 @@ std::size_t utf16IndexOf(std::string_view text, std::size_t bytes)
 }
 
 // textChanged(window, element, text, caret) -> {text, caret}: what the box must hold and where
-// its caret goes, the caret in UTF-16 units as the input counts it.
+// its caret goes, the caret in UTF-16 units as the input counts it. The text comes as UTF-16
+// units: embind's own UTF-8 conversion pairs a lone surrogate with the unit after it.
 val textChangedBinding(const std::string& window, const std::string& element,
-                       const std::string& text, int caret)
+                       const std::u16string& typed, int caret)
 {
+    const std::string text = utf8::fromUtf16(typed);
     const std::size_t cursor = byteOffsetOf(text, static_cast<std::size_t>(std::max(caret, 0)));
     const FilteredName kept = session ? session->textChanged(window, element, text, cursor)
                                       : FilteredName{text, cursor, false};
@@ -560,10 +562,10 @@ val textChangedBinding(const std::string& window, const std::string& element,
 }
 
 void composingBinding(const std::string& window, const std::string& element,
-                      const std::string& text)
+                      const std::u16string& text)
 {
     if (session) {
-        session->composing(window, element, text);
+        session->composing(window, element, utf8::fromUtf16(text));
     }
 }
 

@@ -25,9 +25,18 @@ export class PlayerFiles {
     input.addEventListener("cancel", () => this.#answer(null));
   }
 
-  // Resolves whether anything was stored to offer.
+  // Resolves true when the stored file was offered, or why not: false when nothing is stored,
+  // "lost" when a list stored before has gone, "unreadable" when the store did not give it.
   async offerDownload(fileName) {
-    const { bytes } = await (await this.#store).load();
+    let stored;
+    try {
+      stored = await (await this.#store).load();
+    } catch (error) {
+      console.warn(error);
+      return "unreadable";
+    }
+    const { bytes, lost } = stored;
+    if (lost) return "lost";
     if (bytes.length === 0) return false;
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));

@@ -24,30 +24,39 @@ export class RankingRequests {
     if (store.problem === "blocked")
       return { bytes: new Uint8Array(0), read: true, canSave: false };
     try {
-      const { bytes, lost } = await store.load();
+      const { bytes, lost, whole } = await store.load();
       if (lost) await this.#notices.tellLost();
+      if (!whole || (bytes.length > 0 && !this.#core.isWholeFileImage(bytes))) {
+        await this.#notices.tellDamaged();
+      }
       return { bytes, read: true, canSave: true };
     } catch (error) {
       console.warn(error);
+      if (error?.name === "VersionError") await this.#notices.tellNewer();
       return { bytes: new Uint8Array(0), read: false, canSave: true };
     }
   }
 
-  save({ format, score, name }) {
-    return this.#change((stored) => this.#core.mergeResult(stored, format, score, name));
+  // `waiting` holds the results no save has stored yet; they are placed first.
+  save({ format, score, name, waiting }) {
+    return this.#change((stored) => this.#core.mergeResult(stored, format, score, name, waiting));
   }
 
   clear() {
     return this.#change((stored) => this.#core.clearRanking(stored));
   }
 
-  // {ok}: the stored file replaced by change(stored) in one step no other tab can split. The
-  // window tells a failed save itself.
+  // {ok} or {ok: false, problem, detail}: the stored file replaced by change(stored) in one
+  // step no other tab can split. The window tells a failed change itself.
   async #change(change) {
     const outcome = await (await this.#store).update(change);
-    if (outcome.ok) this.#askToPersistOnce();
-    else console.warn("ranking not stored:", outcome.problem, outcome.detail);
-    return { ok: outcome.ok };
+    if (outcome.ok) {
+      this.#askToPersistOnce();
+      if (outcome.lost) await this.#notices.tellLost();
+      return { ok: true };
+    }
+    console.warn("ranking not stored:", outcome.problem, outcome.detail);
+    return { ok: false, problem: outcome.problem, detail: outcome.detail };
   }
 
   #askToPersistOnce() {

@@ -14,6 +14,12 @@
 // A full eviction also takes every marker the page could keep, so the markers here only catch
 // the ranking vanishing while other site data survived, or vanishing during a visit.
 //
+// What the store survives: a connection the browser closes (site data cleared during the
+// visit) or another tab takes away (deleting or upgrading the database) is opened again at the
+// next use, making a deleted database afresh; and every step (the open, the lock, each
+// transaction) has a deadline, so a browser that never answers fails the step like any other
+// failure instead of leaving the page waiting.
+//
 // Two copies of the site on one origin (under /a/ and /b/) keep apart: each names its database,
 // its lock and its marker by the folder it is served from. The copy at the origin's root keeps
 // the names every version has had; a copy in a folder that used the unnamed database before
@@ -28,21 +34,34 @@ const UNSCOPED = {
   savedMarker: "qelvo.rankingSaved", // the same fact as MARKERS in localStorage, a second store
 };
 const NAMES = namesFor(new URL(".", import.meta.url).pathname);
+const DEADLINE_MS = 5000;
 
 export class StoredRankingFile {
-  #db = null;
+  #name;
+  #deadlineMs;
+  #db = null; // null until opened, and again once the browser closed it
+  #everOpened = false; // a database made again during the visit carries nothing over
   #memory = new Uint8Array(0); // the ranking when IndexedDB is unusable
   #hadRanking = false; // a non-empty ranking was seen during this visit
   #turn = Promise.resolve(); // the end of the last load or change asked
 
-  /** Opens the store; never throws. `problem` is "blocked" when only memory can be used. */
-  static async open(name = NAMES.database) {
-    const store = new StoredRankingFile();
+  constructor(name, deadlineMs) {
+    this.#name = name;
+    this.#deadlineMs = deadlineMs;
+  }
+
+  /**
+   * Opens the store; never throws. `problem` is "blocked" when only memory can be used, and
+   * "newer" when a newer version of the page has upgraded the database. A database that does
+   * not answer is tried again at the next use.
+   */
+  static async open(name = NAMES.database, { deadlineMs = DEADLINE_MS } = {}) {
+    const store = new StoredRankingFile(name, deadlineMs);
+    store.problem = null;
     try {
-      store.#db = await openDatabase(name);
-      store.problem = null;
+      await store.#connection();
     } catch (error) {
-      store.problem = "blocked";
+      store.problem = openProblem(error);
       store.detail = describe(error);
     }
     return store;
@@ -58,23 +77,26 @@ export class StoredRankingFile {
     }
   }
 
-  /** {bytes, lost}: lost when a ranking saved before is no longer there. */
+  /**
+   * {bytes, lost, whole}: lost when a ranking saved before is no longer there; whole unless the
+   * stored value was something other than bytes (then read as nothing, as a damaged file).
+   */
   load() {
     return this.#inTurn(() => this.#load());
   }
 
   async #load() {
-    if (!this.#db) return { bytes: this.#memory, lost: false };
-    const { bytes, marked } = await this.#read();
-    const lost = bytes.length === 0 && (marked || this.#hadRanking || hasSavedMarker());
-    this.#hadRanking = bytes.length > 0;
+    if (this.#inMemory()) return { bytes: this.#memory, lost: false, whole: true };
+    const { bytes, whole, marked } = await this.#read();
+    const lost = this.#noticeLoss(bytes, whole, marked);
     if (lost) await this.#forgetLoss();
-    return { bytes, lost };
+    return { bytes, lost, whole };
   }
 
   /**
    * Replaces the file by merge(bytesNowStored) in one step that no other tab can split.
-   * merge must be synchronous (it runs inside the transaction). Resolves {ok, bytes} or
+   * merge must be synchronous (it runs inside the transaction). Resolves {ok, bytes, lost}
+   * (lost: the merge found a ranking saved before gone) or
    * {ok: false, problem: "full"|"blocked"|"failed", detail}.
    */
   update(merge) {
@@ -82,16 +104,17 @@ export class StoredRankingFile {
   }
 
   async #update(merge) {
-    if (!this.#db) {
+    if (this.#inMemory()) {
       this.#memory = Uint8Array.from(merge(this.#memory));
       return { ok: false, problem: "blocked", detail: this.detail, bytes: this.#memory };
     }
     const run = () => this.#readMergeWrite(merge);
     try {
-      const bytes = navigator.locks ? await navigator.locks.request(NAMES.lock, run) : await run();
-      this.#hadRanking = bytes.length > 0;
+      const { found, written } = navigator.locks ? await this.#underLock(run) : await run();
+      const lost = this.#noticeLoss(found.bytes, found.whole, false);
+      this.#hadRanking = written.length > 0;
       rememberSavedMarker();
-      return { ok: true, bytes };
+      return { ok: true, bytes: written, lost };
     } catch (error) {
       return { ok: false, problem: classify(error), detail: describe(error) };
     }
@@ -103,6 +126,18 @@ export class StoredRankingFile {
     return this.update(() => copy);
   }
 
+  #inMemory() {
+    return this.problem === "blocked";
+  }
+
+  // Whether what was read shows a ranking saved before gone; what is read now is what a later
+  // read compares with.
+  #noticeLoss(bytes, whole, marked) {
+    const lost = whole && bytes.length === 0 && (marked || this.#hadRanking || hasSavedMarker());
+    this.#hadRanking = bytes.length > 0 || !whole;
+    return lost;
+  }
+
   // Runs `job` once every load and change asked before it has ended, whatever its outcome.
   #inTurn(job) {
     const result = this.#turn.then(job);
@@ -110,38 +145,101 @@ export class StoredRankingFile {
     return result;
   }
 
-  // Told once: the next load of the same empty store is a fresh start, not a new loss.
-  async #forgetLoss() {
-    forgetSavedMarker();
-    await new Promise((resolve) => {
-      const transaction = this.#db.transaction(MARKERS, "readwrite");
-      transaction.objectStore(MARKERS).delete(KEY);
-      transaction.oncomplete = transaction.onerror = transaction.onabort = resolve;
+  // The open connection, opened again when the browser has closed it.
+  async #connection() {
+    if (!this.#db) {
+      const db = await openDatabase(this.#name, this.#deadlineMs, !this.#everOpened);
+      this.#everOpened = true;
+      const gone = () => {
+        if (this.#db === db) this.#db = null;
+      };
+      // Another tab deletes or upgrades the database: let it, and open again at the next use.
+      db.onversionchange = () => {
+        db.close();
+        gone();
+      };
+      db.onclose = gone; // the browser closed it (site data cleared)
+      this.#db = db;
+    }
+    return this.#db;
+  }
+
+  // Runs `work(transaction)` in a transaction over `stores`; resolves what work's result
+  // resolves once the transaction has completed. A connection found closed is opened once
+  // more; a transaction that does not end by the deadline is aborted and its connection
+  // dropped, so the next use starts afresh.
+  async #transact(stores, mode, work) {
+    let db = await this.#connection();
+    let transaction;
+    try {
+      transaction = db.transaction(stores, mode);
+    } catch (error) {
+      if (error?.name !== "InvalidStateError") throw error;
+      this.#drop(db);
+      db = await this.#connection();
+      transaction = db.transaction(stores, mode);
+    }
+    const ended = new Promise((resolve, reject) => {
+      const result = work(transaction, reject);
+      transaction.oncomplete = () => resolve(result());
+      transaction.onerror = transaction.onabort = () =>
+        reject(transaction.error ?? new DOMException("the transaction was aborted", "AbortError"));
+    });
+    return withDeadline(ended, this.#deadlineMs, () => {
+      try {
+        transaction.abort();
+      } catch {
+        // Already ended.
+      }
+      this.#drop(db);
     });
   }
 
+  #drop(db) {
+    db.close();
+    if (this.#db === db) this.#db = null;
+  }
+
+  // The ranking's lock, waited for no longer than the deadline.
+  async #underLock(run) {
+    const waited = new AbortController();
+    const timer = setTimeout(() => waited.abort(timeoutError("lock")), this.#deadlineMs);
+    return navigator.locks.request(NAMES.lock, { signal: waited.signal }, () => {
+      clearTimeout(timer);
+      return run();
+    });
+  }
+
+  // Told once: the next load of the same empty store is a fresh start, not a new loss.
+  async #forgetLoss() {
+    forgetSavedMarker();
+    try {
+      await this.#transact(MARKERS, "readwrite", (transaction) => {
+        transaction.objectStore(MARKERS).delete(KEY);
+        return () => undefined;
+      });
+    } catch (error) {
+      console.warn("loss marker kept:", describe(error));
+    }
+  }
+
   #read() {
-    return new Promise((resolve, reject) => {
-      const transaction = this.#db.transaction([FILES, MARKERS], "readonly");
+    return this.#transact([FILES, MARKERS], "readonly", (transaction) => {
       const file = transaction.objectStore(FILES).get(KEY);
       const marker = transaction.objectStore(MARKERS).get(KEY);
-      transaction.oncomplete = () =>
-        resolve({
-          bytes: toBytes(file.result),
-          marked: marker.result !== undefined,
-        });
-      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+      return () => ({ ...storedBytes(file.result), marked: marker.result !== undefined });
     });
   }
 
   #readMergeWrite(merge) {
-    return new Promise((resolve, reject) => {
-      const transaction = this.#db.transaction([FILES, MARKERS], "readwrite");
+    return this.#transact([FILES, MARKERS], "readwrite", (transaction, reject) => {
       const files = transaction.objectStore(FILES);
+      let found = null;
       let written = null;
       files.get(KEY).onsuccess = (event) => {
         try {
-          written = Uint8Array.from(merge(toBytes(event.target.result)));
+          found = storedBytes(event.target.result);
+          written = Uint8Array.from(merge(found.bytes));
         } catch (error) {
           transaction.abort();
           reject(error);
@@ -150,8 +248,7 @@ export class StoredRankingFile {
         files.put(written.buffer, KEY);
         transaction.objectStore(MARKERS).put({ savedAt: Date.now() }, KEY);
       };
-      transaction.oncomplete = () => resolve(written);
-      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+      return () => ({ found, written });
     });
   }
 }
@@ -162,12 +259,19 @@ function namesFor(folder) {
   return Object.fromEntries(named);
 }
 
-async function openDatabase(name) {
-  const db =
-    name === UNSCOPED.database ? await requestOpen(name, createStores) : await openScoped(name);
-  // Another tab of a newer version wants to upgrade: let it, this tab reloads later.
-  db.onversionchange = () => db.close();
-  return db;
+// `carryOver`: a folder's own database made now takes the unnamed database's ranking.
+function openDatabase(name, deadlineMs, carryOver) {
+  let late = false;
+  const opened =
+    name === UNSCOPED.database || !carryOver ? requestOpen(name, createStores) : openScoped(name);
+  // An open that answers after its deadline is no longer waited for.
+  opened.then(
+    (db) => late && db.close(),
+    () => {},
+  );
+  return withDeadline(opened, deadlineMs, () => {
+    late = true;
+  });
 }
 
 // Opens the folder's own database; made the first time with the unnamed database's ranking.
@@ -228,10 +332,40 @@ function createStores(db) {
   db.createObjectStore(MARKERS);
 }
 
-function toBytes(stored) {
-  if (stored instanceof ArrayBuffer) return new Uint8Array(stored.slice(0));
-  if (ArrayBuffer.isView(stored)) return new Uint8Array(stored.buffer.slice(0));
-  return new Uint8Array(0);
+// Settles as `promise` does, or rejects with a TimeoutError after `ms` (calling `onLate`).
+function withDeadline(promise, ms, onLate) {
+  let timer;
+  const deadline = new Promise((resolve, reject) => {
+    timer = setTimeout(() => {
+      onLate();
+      reject(timeoutError("storage"));
+    }, ms);
+  });
+  return Promise.race([promise, deadline]).finally(() => clearTimeout(timer));
+}
+
+function timeoutError(what) {
+  return new DOMException(`the browser's ${what} did not answer in time`, "TimeoutError");
+}
+
+// {bytes, whole}: the stored value's own bytes (a view read from its offset, not its buffer's
+// start); a value that is not bytes at all is read as nothing, and not whole.
+function storedBytes(stored) {
+  if (stored === undefined) return { bytes: new Uint8Array(0), whole: true };
+  if (stored instanceof ArrayBuffer) return { bytes: new Uint8Array(stored.slice(0)), whole: true };
+  if (ArrayBuffer.isView(stored)) {
+    const view = new Uint8Array(stored.buffer, stored.byteOffset, stored.byteLength);
+    return { bytes: view.slice(), whole: true };
+  }
+  return { bytes: new Uint8Array(0), whole: false };
+}
+
+// Why the store cannot be opened: a database of a newer version, one that did not answer (tried
+// again at the next use), or storage this browser does not give the page.
+function openProblem(error) {
+  if (error?.name === "VersionError") return "newer";
+  if (error?.name === "TimeoutError") return null;
+  return "blocked";
 }
 
 function classify(error) {

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // When the player is told about the browser's storage: that it keeps nothing, that a list saved
-// before has gone, and, once, how an iPad keeps the list. The texts are the core's.
+// before has gone, that a newer version of the page keeps it, that it was damaged (once a
+// visit), and, once, how an iPad keeps the list. The texts are the core's.
 import { isSafariTabOnIPad } from "./ipad.js";
 
 const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
@@ -9,6 +10,7 @@ const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
 export class StorageNotices {
   #dialogs;
   #notices;
+  #damageTold = false;
 
   // `notices` are the core's texts: {key: {title, text}}.
   constructor(dialogs, notices) {
@@ -19,6 +21,7 @@ export class StorageNotices {
   // At the start of a visit; `store` is the opened ranking store.
   async tellAtStart(store) {
     if (store.problem === "blocked") await this.#tell("blocked");
+    if (store.problem === "newer") await this.#tell("newer");
     if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
       await this.#tell("homeScreen");
       writeFlag(HOME_SCREEN_HINT_SHOWN);
@@ -27,6 +30,17 @@ export class StorageNotices {
 
   tellLost() {
     return this.#tell("lost");
+  }
+
+  tellNewer() {
+    return this.#tell("newer");
+  }
+
+  // The damaged list stays as it is until a save rewrites it: told once a visit.
+  async tellDamaged() {
+    if (this.#damageTold) return;
+    this.#damageTold = true;
+    await this.#tell("damaged");
   }
 
   #tell(key) {

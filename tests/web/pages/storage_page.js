@@ -9,9 +9,15 @@ const RECORD = 12;
 const FILE_BYTES = 900;
 const NAME_BYTES = 10;
 
-if (new URLSearchParams(location.search).has("noidb")) {
+const query = new URLSearchParams(location.search);
+if (query.has("noidb")) {
   Object.defineProperty(window, "indexedDB", { value: undefined });
 }
+// A stuck profile: an open that never answers.
+if (query.has("stuckopen")) {
+  indexedDB.open = () => ({});
+}
+const deadlineMs = Number(query.get("deadline")) || undefined;
 
 function records(bytes) {
   const rows = [];
@@ -50,7 +56,7 @@ function busyWait(ms) {
 let store = null;
 window.storageTest = {
   async open() {
-    store = await StoredRankingFile.open();
+    store = await StoredRankingFile.open(undefined, { deadlineMs });
     return store.problem;
   },
   async save(name, score, holdMs = 0) {
@@ -66,8 +72,17 @@ window.storageTest = {
     return { ok: outcome.ok, problem: outcome.problem };
   },
   async load() {
-    const { bytes, lost } = await store.load();
-    return { rows: records(bytes), length: bytes.length, lost };
+    const { bytes, lost, whole } = await store.load();
+    return { rows: records(bytes), length: bytes.length, lost, whole };
+  },
+  // {ok, problem} of a save, or the name of the error a load failed with.
+  async outcomes() {
+    const saved = await this.save("LATE", 1);
+    const loaded = await this.load().then(
+      () => "loaded",
+      (error) => error.name,
+    );
+    return { ok: saved.ok, problem: saved.problem, loaded };
   },
   async wipeDatabase() {
     // What an eviction of IndexedDB alone leaves: the localStorage marker.

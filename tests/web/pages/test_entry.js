@@ -37,6 +37,11 @@ class TestClock {
   }
 }
 
+// A stuck profile: the browser's database never answers an open.
+if (new URLSearchParams(location.search).has("stuckidb")) {
+  indexedDB.open = () => ({});
+}
+
 const clock = new TestClock();
 let page = null;
 
