@@ -130,25 +130,32 @@ class StoredRankingFileTest(SiteCase):
 
     def test_a_stored_value_that_is_not_the_file_is_read_as_far_as_it_goes(self):
         self.open_store()
+        # The value is made in the page (the page's policy allows no eval): a view twelve bytes
+        # into its buffer, holding one record, or a string.
         put = """
+            const value = arguments[0] === 'view' ? (() => {
+              const b = new Uint8Array(24);
+              b.fill(0x20, 0, 12);
+              b.set([0x41, 0x42], 12);
+              b[22] = 7;
+              b.fill(0x20, 14, 22);
+              return new Uint8Array(b.buffer, 12, 12);
+            })() : 'not a file';
             const db = await new Promise((resolve) => {
               const request = indexedDB.open('qelvo');
               request.onsuccess = () => resolve(request.result);
             });
             await new Promise((resolve, reject) => {
               const t = db.transaction('files', 'readwrite');
-              t.objectStore('files').put(eval(arguments[0]), 'ranking');
+              t.objectStore('files').put(value, 'ranking');
               t.oncomplete = resolve;
               t.onerror = () => reject(t.error);
             });
             db.close();
             return storageTest.load();"""
-        view = ("(() => { const b = new Uint8Array(24); b.fill(0x20, 0, 12);"
-                " b.set([0x41, 0x42], 12); b[22] = 7; b.fill(0x20, 14, 22);"
-                " return new Uint8Array(b.buffer, 12, 12); })()")
-        loaded = self.js(put, view)
+        loaded = self.js(put, "view")
         self.assertEqual((12, True, [{"name": "AB", "score": 7}]),
                          (loaded["length"], loaded["whole"], loaded["rows"]),
                          "a view is read from its own offset")
-        loaded = self.js(put, "'not a file'")
+        loaded = self.js(put, "string")
         self.assertEqual((0, False, False), (loaded["length"], loaded["whole"], loaded["lost"]))
