@@ -389,5 +389,6 @@ class KeyboardTest(PageDriving):
         self.chord(Keys.ALT, "q")
         self.assertFalse(self.is_open("Form1"))
 
+
 if __name__ == "__main__":
     unittest.main()
