@@ -129,8 +129,8 @@ inline constexpr std::array<MenuItemRow, UsedFormatCount> FormatItems = {{
     {.name = "en_0", .caption = FormatNames[0].data(), .checkable = true},
     {.name = "en_1", .caption = FormatNames[1].data(), .checkable = true},
 }};
-inline constexpr MenuItemRow HelpItem = {.name = "m5c", .caption = "説明", .shortcut = "F1",
-                                         .pageShortcut = "Alt+H"};
+inline constexpr MenuItemRow HelpItem = {
+    .name = "m5c", .caption = "説明", .shortcut = "F1", .pageShortcut = "Alt+H"};
 inline constexpr std::array<MenuItemRow, 1> HelpItems = {HelpItem};
 inline constexpr std::array<MenuRow, 3> Menus = {{
     {.name = "m1", .caption = "ゲーム", .items = GameItems},

@@ -417,7 +417,8 @@ TEST_F(MainScreenTest, ReaderIsToldHowEachQuestionEndedAndWhatComesNext)
         {"a first choice", [&] { clickValue(2); }, nullptr},
         {"a right answer", [&] { clickValue(3); }, "正解。第 2問 ｘ² + 5ｘ + 6"},
         {"a countdown step", [&] { screen.tick(); }, nullptr},
-        {"a wrong answer", [&] {
+        {"a wrong answer",
+         [&] {
              clickValue(1);
              clickValue(6);
          },
@@ -429,7 +430,8 @@ TEST_F(MainScreenTest, ReaderIsToldHowEachQuestionEndedAndWhatComesNext)
              }
          },
          "時間切れ。正しくは (x + 2)(x - 1)。第 4問 ｘ² - 3ｘ - 4"},
-        {"wrong once more", [&] {
+        {"wrong once more",
+         [&] {
              clickValue(-4);
              clickValue(-1);
          },
