@@ -81,7 +81,7 @@ void QuizGame::tick()
         return;
     }
     const std::size_t index = static_cast<std::size_t>(questionNumber_ - 1);
-    writeRow(problemTexts_[index] + std::string(TimeOutTail));
+    writeRow(problemTexts_[index] + std::string(TimeOutTail), Verdict::TimedOut);
     beeper_.beep();
     stopCountdown();
     finishQuestion(false);
@@ -126,7 +126,7 @@ void QuizGame::judge(int secondButton)
     const std::size_t index = static_cast<std::size_t>(questionNumber_ - 1);
     std::string line = problemTexts_[index] + "  =  " + factorText(first) + factorText(second) +
                        "      " + std::string(correct ? RightMark : WrongMark);
-    writeRow(std::move(line));
+    writeRow(std::move(line), correct ? Verdict::Right : Verdict::Wrong);
     if (correct) {
         total_ = static_cast<std::int16_t>(total_ + countdown_);
         display_.totalText = NumberText(total_);
@@ -136,11 +136,13 @@ void QuizGame::judge(int secondButton)
     finishQuestion(true);
 }
 
-void QuizGame::writeRow(std::string text)
+void QuizGame::writeRow(std::string text, Verdict verdict)
 {
     ResultRow& row = display_.rows[static_cast<std::size_t>(questionNumber_ - 1)];
     row.exponentShown = true;
     row.text = std::move(text);
+    row.verdict = verdict;
+    row.question = question_;
 }
 
 void QuizGame::finishQuestion(bool byAnswer)

@@ -26,9 +26,15 @@ struct AnswerSlot {
     bool underlined = false;
 };
 
+// How a question ended.
+enum class Verdict { Open, Right, Wrong, TimedOut };
+
 struct ResultRow {
     std::string text;
     bool exponentShown = false;
+    Verdict verdict = Verdict::Open;
+    // The question the row reports, whose factors are the right answer.
+    Question question{};
 };
 
 // A row's text begins with the problem text, so its exponent follows the same character.
@@ -82,7 +88,7 @@ private:
     void nextQuestion();
     void showAnswerValues();
     void judge(int secondButton);
-    void writeRow(std::string text);
+    void writeRow(std::string text, Verdict verdict);
     void finishQuestion(bool byAnswer);
     void endGame(bool byAnswer);
     void startCountdown();

@@ -91,6 +91,9 @@ struct ControlRow {
     // What a screen reader says instead of the caption (empty: the caption), and what it adds.
     const char* spoken = "";
     const char* description = "";
+    // A caption a screen reader speaks at each change without being moved to it, politely, as it
+    // speaks the steps of a countdown.
+    bool spokenAtEachChange = false;
     // The row of the exponent control drawn after a character of this caption, element by
     // element for arrays; empty when there is none. For a fixed caption `exponentAfter` names
     // that character (from 0); for a caption the screen writes (-1 here) its state names it.

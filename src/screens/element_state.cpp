@@ -3,6 +3,7 @@
 
 #include "screens/element_state.h"
 
+#include "screens/spoken_text.h"
 #include "screens/window_table.h"
 
 namespace qelvo {
@@ -15,6 +16,11 @@ ElementState drawnState(const Element& element)
         state.exponentAfter = row.exponentAfter;
     }
     state.spoken = row.spoken;
+    // A fixed caption with a square of its own is read with it, as the screens read the
+    // captions they write.
+    if (state.spoken.empty() && row.exponentAfter >= 0) {
+        state.spoken = spokenWithSquare(element.caption, row.exponentAfter);
+    }
     state.description = row.description;
     return state;
 }

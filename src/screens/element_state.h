@@ -34,6 +34,11 @@ struct ScreenState {
     // Counts the screen's moves of the focus: a front end moves it when this or `focus` changes,
     // so the same element can be given the focus again after the player moved it away.
     int focusMoves = 0;
+    // What a screen reader is told at once, politely, of the last event that changed the game (a
+    // question judged, the next one put), and the count of such news: a front end speaks the
+    // text again when the count changes, even if the words are the same.
+    std::string announcement;
+    int announcements = 0;
 };
 
 // The state of an element as its table row draws it.

@@ -110,8 +110,9 @@ void MainScreen::tick()
         return;
     }
     const int before = game_.questionNumber();
+    const bool finishedBefore = game_.finished();
     game_.tick();
-    followQuestion(before);
+    followQuestion(before, finishedBefore);
 }
 
 bool MainScreen::arrowKey(Arrow arrow, std::string_view focused)
@@ -150,22 +151,43 @@ void MainScreen::startGame()
 {
     game_.start(chosen_);
     focusFirstAnswer();
+    const DisplayState& shown = game_.display();
+    announce(spokenQuestion(shown.questionNumberText, shown.problemText));
 }
 
 void MainScreen::answer(int slot)
 {
     const int before = game_.questionNumber();
+    const bool finishedBefore = game_.finished();
     game_.answerClicked(slot);
-    followQuestion(before);
+    followQuestion(before, finishedBefore);
 }
 
 // Each new question gives its first answer the focus: the new question may hide the focused
 // button, and a front end would pass the focus on down the tab order, out of the grid to 得点.
-void MainScreen::followQuestion(int questionBefore)
+// The focus alone would name only that answer, so the reader is told how the question before
+// ended and what the new one is (or the score, after the last).
+void MainScreen::followQuestion(int questionBefore, bool finishedBefore)
 {
-    if (!game_.finished() && game_.questionNumber() != questionBefore) {
-        focusFirstAnswer();
+    const bool judged =
+        game_.questionNumber() != questionBefore || game_.finished() != finishedBefore;
+    if (!judged || questionBefore < 1) {
+        return;
     }
+    const DisplayState& shown = game_.display();
+    std::string news = spokenVerdict(shown.rows[static_cast<std::size_t>(questionBefore - 1)]);
+    if (game_.finished()) {
+        announce(news + "。" + spokenTotal(shown.totalText));
+        return;
+    }
+    focusFirstAnswer();
+    announce(news + "。" + spokenQuestion(shown.questionNumberText, shown.problemText));
+}
+
+void MainScreen::announce(std::string news)
+{
+    announcement_ = std::move(news);
+    ++announcements_;
 }
 
 void MainScreen::focusFirstAnswer()
@@ -335,7 +357,11 @@ void MainScreen::notifyChanged() const
 
 ScreenState MainScreen::state() const
 {
-    ScreenState screen{.elements = {}, .focus = focus_, .focusMoves = focusMoves_};
+    ScreenState screen{.elements = {},
+                       .focus = focus_,
+                       .focusMoves = focusMoves_,
+                       .announcement = announcement_,
+                       .announcements = announcements_};
     screen.elements.reserve(elements_.size() + menuItems_.size());
     for (const Element& element : elements_) {
         screen.elements.push_back(stateOf(element));

@@ -55,7 +55,8 @@ public:
 private:
     void startGame();
     void answer(int slot);
-    void followQuestion(int questionBefore);
+    void followQuestion(int questionBefore, bool finishedBefore);
+    void announce(std::string news);
     void focusFirstAnswer();
     void moveFocus(std::string element);
     void changeFormatByButton();
@@ -84,6 +85,8 @@ private:
     // A student at an idle window starts a game with Space.
     std::string focus_ = main_table::StartButton.name;
     int focusMoves_ = 0;
+    std::string announcement_;
+    int announcements_ = 0;
     QuestionFormat chosen_ = 0;
     bool closed_ = false;
 };

@@ -43,7 +43,8 @@ inline constexpr ControlRow RowExponents = {.name = "nijyo2", .caption = "2",
                                             .count = QuestionsPerGame, .step = 360};
 inline constexpr ControlRow Countdown = {.name = "tokuten", .box = {120, 2040, 2655, 2415},
                                          .points = 120, .bold = true, .back = DeepGreen,
-                                         .text = Green, .description = "この問題の点数"};
+                                         .text = Green, .description = "この問題の点数",
+                                         .spokenAtEachChange = true};
 inline constexpr ControlRow Rule = {.name = "Label1", .caption = "  x +(a+b)x+ab=(x+a)(x+b)",
                                     .box = {3000, 2040, 5775, 495}, .points = 24, .bold = true,
                                     .italic = true, .back = DarkRed, .text = Green,
@@ -95,11 +96,18 @@ inline constexpr std::array<const ControlRow*, 16> Controls = {
     &FormatButton,   &HelpButton, &QuitButton,      &AnswerButtons};
 
 // The format items show a check mark, not the bullet of an exclusive group. The keys are the
-// desktop's usual ones for a new game, a list, help and quitting.
-inline constexpr MenuItemRow StartItem = {
-    .name = "m1a", .caption = "スタート", .shortcut = "Ctrl+N"};
-inline constexpr MenuItemRow ListItem = {.name = "m1c", .caption = "一覧", .shortcut = "Ctrl+L"};
-inline constexpr MenuItemRow QuitItem = {.name = "m1d", .caption = "終了", .shortcut = "Ctrl+Q"};
+// desktop's usual ones for a new game, a list, help and quitting. The page's are Alt and a
+// letter, which Chrome on ChromeOS and Windows and Safari on an iPad leave to a page (Chrome
+// keeps Alt+D, E and F, and ChromeOS Alt with a digit, for themselves), which never types into
+// the name box, and which no letter of the Apple layouts' Option makes a dead key (E, I, N, U).
+// clang-format off
+inline constexpr MenuItemRow StartItem = {.name = "m1a", .caption = "スタート",
+                                          .shortcut = "Ctrl+N", .pageShortcut = "Alt+S"};
+inline constexpr MenuItemRow ListItem = {.name = "m1c", .caption = "一覧", .shortcut = "Ctrl+L",
+                                         .pageShortcut = "Alt+L"};
+inline constexpr MenuItemRow QuitItem = {.name = "m1d", .caption = "終了", .shortcut = "Ctrl+Q",
+                                         .pageShortcut = "Alt+Q"};
+// clang-format on
 // The ranking file carried between where the list is kept and the player's own files, so that
 // a list moves between a browser and a desktop.
 inline constexpr MenuItemRow DownloadItem = {
@@ -121,7 +129,8 @@ inline constexpr std::array<MenuItemRow, UsedFormatCount> FormatItems = {{
     {.name = "en_0", .caption = FormatNames[0].data(), .checkable = true},
     {.name = "en_1", .caption = FormatNames[1].data(), .checkable = true},
 }};
-inline constexpr MenuItemRow HelpItem = {.name = "m5c", .caption = "説明", .shortcut = "F1"};
+inline constexpr MenuItemRow HelpItem = {
+    .name = "m5c", .caption = "説明", .shortcut = "F1", .pageShortcut = "Alt+H"};
 inline constexpr std::array<MenuItemRow, 1> HelpItems = {HelpItem};
 inline constexpr std::array<MenuRow, 3> Menus = {{
     {.name = "m1", .caption = "ゲーム", .items = GameItems},

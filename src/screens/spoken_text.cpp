@@ -3,6 +3,10 @@
 
 #include "screens/spoken_text.h"
 
+#include "shared/texts.h"
+
+#include <cstdlib>
+
 namespace qelvo {
 
 namespace {
@@ -25,6 +29,18 @@ std::size_t afterCharacter(std::string_view text, int index)
         }
     }
     return at;
+}
+
+// "(x + 2)" or "(x - 1)", as the result rows write a factor.
+std::string spokenFactor(int value)
+{
+    return "(x" + std::string(SignText(value < 0 ? -1 : 1)) + " " + PlainNumber(std::abs(value)) +
+           ")";
+}
+
+std::string rightAnswer(const Question& question)
+{
+    return spokenFactor(question.signA * question.a) + spokenFactor(question.signB * question.b);
 }
 
 std::string collapseBlanks(std::string_view text)
@@ -58,6 +74,31 @@ std::string spokenWithSquare(std::string_view shown, int exponentAfter)
     std::string squared(shown);
     squared.insert(afterCharacter(shown, exponentAfter), "²");
     return collapseBlanks(squared);
+}
+
+std::string spokenVerdict(const ResultRow& row)
+{
+    switch (row.verdict) {
+    case Verdict::Open:
+        return {};
+    case Verdict::Right:
+        return "正解";
+    case Verdict::Wrong:
+        return "不正解。正しくは " + rightAnswer(row.question);
+    case Verdict::TimedOut:
+        return "時間切れ。正しくは " + rightAnswer(row.question);
+    }
+    return {};
+}
+
+std::string spokenQuestion(std::string_view numberText, std::string_view problemText)
+{
+    return collapseBlanks(numberText) + " " + spokenWithSquare(problemText, ProblemExponentAfter);
+}
+
+std::string spokenTotal(std::string_view totalText)
+{
+    return "得点 " + collapseBlanks(totalText);
 }
 
 }  // namespace qelvo

@@ -29,6 +29,10 @@ struct MenuItemRow {
     // A key that picks the item, shown beside its caption, in the portable spelling "Ctrl+N",
     // "F1"; empty: none.
     const char* shortcut = "";
+    // The key that picks the item in a browser tab, in the same spelling; empty: none. A tab
+    // keeps many of the desktop's keys for itself (Ctrl+N opens a browser window) and a
+    // Chromebook has no F1, so the page has keys of its own.
+    const char* pageShortcut = "";
     // The item hands files to and from the player: only a front end that keeps the ranking
     // file out of the player's reach (the page, in the browser's storage) offers it.
     bool exchangesFiles = false;

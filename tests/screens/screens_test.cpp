@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -162,6 +163,22 @@ TEST(SpokenText, SquareAfterItsCharacterAndBlanksReadAsOne)
 {
     EXPECT_EQ(spokenWithSquare("  ｘ   + 5ｘ + 6", ProblemExponentAfter), "ｘ² + 5ｘ + 6");
     EXPECT_EQ(spokenWithSquare("　 a  ｘ", 5), "a ｘ²");
+}
+
+// A fixed caption with an exponent of its own is read with its square too (the help's example).
+TEST(SpokenText, FixedCaptionsWithAnExponentAreReadWithTheirSquare)
+{
+    for (const WindowTable* table : {&mainWindowTable(), &helpWindowTable()}) {
+        for (const Element& element : elements(*table)) {
+            if (element.row->exponentAfter < 0) {
+                continue;
+            }
+            const std::string spoken = drawnState(element).spoken;
+            EXPECT_TRUE(spoken.find("x²") != std::string::npos ||
+                        spoken.find("ｘ²") != std::string::npos)
+                << element.name << ": " << spoken;
+        }
+    }
 }
 
 class MainScreenTest : public testing::Test {
@@ -372,6 +389,92 @@ TEST_F(MainScreenTest, FocusGoesToEachNewQuestionsFirstAnswerAndToStartAtTheEnd)
     }
 }
 
+// The focus on the next question's first answer names only that answer: the reader is told
+// how the question ended (with the right answer when the player's was not) and the next one.
+TEST_F(MainScreenTest, ReaderIsToldHowEachQuestionEndedAndWhatComesNext)
+{
+    const auto clickValue = [this](int value) {
+        for (int slot = 0; slot < AnswerSlotCount; ++slot) {
+            const AnswerSlot& answer = game.display().slots[static_cast<std::size_t>(slot)];
+            if (answer.visible && answer.value == value) {
+                screen.click("kotae_" + std::to_string(slot));
+                return;
+            }
+        }
+        FAIL() << "no answer " << value;
+    };
+    script(0, 2, 3);
+    script(0, 2, 3);  // the same problem twice in a row is told again
+    script(0, 2, -1);
+    script(0, -4, 1);
+    script(0, 3, 4);
+    const struct {
+        const char* what;
+        std::function<void()> event;
+        const char* told;  // nullptr: nothing new
+    } steps[] = {
+        {"the first question", [&] { screen.click("Command1"); }, "第 1問 ｘ² + 5ｘ + 6"},
+        {"a first choice", [&] { clickValue(2); }, nullptr},
+        {"a right answer", [&] { clickValue(3); }, "正解。第 2問 ｘ² + 5ｘ + 6"},
+        {"a countdown step", [&] { screen.tick(); }, nullptr},
+        {"a wrong answer",
+         [&] {
+             clickValue(1);
+             clickValue(6);
+         },
+         "不正解。正しくは (x + 2)(x + 3)。第 3問 ｘ² + ｘ - 2"},
+        {"a time-out",
+         [&] {
+             for (int tick = 0; tick <= CountdownStart; ++tick) {
+                 screen.tick();
+             }
+         },
+         "時間切れ。正しくは (x + 2)(x - 1)。第 4問 ｘ² - 3ｘ - 4"},
+        {"wrong once more",
+         [&] {
+             clickValue(-4);
+             clickValue(-1);
+         },
+         "不正解。正しくは (x - 4)(x + 1)。第 5問 ｘ² + 7ｘ + 12"},
+        {"the last, with the score",
+         [&] {
+             clickValue(3);
+             clickValue(4);
+         },
+         "正解。得点 20"},
+    };
+    int told = state().announcements;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.event();
+        const ScreenState s = state();
+        if (step.told == nullptr) {
+            EXPECT_EQ(s.announcements, told);
+            continue;
+        }
+        EXPECT_EQ(s.announcements, told + 1);
+        EXPECT_EQ(s.announcement, step.told);
+        told = s.announcements;
+    }
+}
+
+TEST_F(MainScreenTest, ReaderIsToldTheScoreAfterTheLastQuestion)
+{
+    for (int i = 0; i < QuestionsPerGame; ++i) {
+        script(0, 2, 3);
+    }
+    screen.click("Command1");
+    for (int i = 0; i < QuestionsPerGame - 1; ++i) {
+        for (int tick = 0; tick <= CountdownStart; ++tick) {
+            screen.tick();
+        }
+    }
+    for (const char* slot : {"kotae_0", "kotae_1"}) {  // 1 and 6: wrong
+        screen.click(slot);
+    }
+    EXPECT_EQ(state().announcement, "不正解。正しくは (x + 2)(x + 3)。得点 0");
+}
+
 TEST_F(MainScreenTest, ArrowKeysMoveThroughTheShownAnswersOnly)
 {
     const struct {
@@ -449,6 +552,24 @@ TEST(MainTable, MenuShortcutsForStartListHelpAndQuit)
     EXPECT_EQ(shortcuts,
               (std::vector<std::pair<std::string, std::string>>{
                   {"スタート", "Ctrl+N"}, {"一覧", "Ctrl+L"}, {"終了", "Ctrl+Q"}, {"説明", "F1"}}));
+}
+
+// The page's keys are the same items' with keys a browser tab leaves to the page: Alt and a
+// letter, no two alike, none that Chrome or ChromeOS keeps (Alt+D, E, F; Alt with a digit).
+TEST(MainTable, PageKeysPickTheSameItemsWithAltAndALetter)
+{
+    std::vector<std::pair<std::string, std::string>> pageKeys;
+    for (const MenuRow& menu : mainWindowTable().menus) {
+        for (const MenuItemRow& item : menu.items) {
+            EXPECT_EQ(*item.shortcut == '\0', *item.pageShortcut == '\0') << item.name;
+            if (*item.pageShortcut != '\0') {
+                pageKeys.emplace_back(item.caption, item.pageShortcut);
+            }
+        }
+    }
+    EXPECT_EQ(pageKeys,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"スタート", "Alt+S"}, {"一覧", "Alt+L"}, {"終了", "Alt+Q"}, {"説明", "Alt+H"}}));
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ test("windows() gives every element with its box, look and exponent, in the page
     exponent: "",
     accessibleName: "",
     description: "",
+    spokenAtEachChange: false,
   });
   assert.equal(named(main.controls, "helpyo").font, null);
   assert.deepEqual(named(main.controls, "sikiyo_3").box, {
@@ -257,15 +258,21 @@ test("windows() gives every element with its box, look and exponent, in the page
   assert.deepEqual(
     named(main.menus, "m1").items.map((item) => [item.name, item.caption, item.shortcut]),
     [
-      ["m1a", "スタート", "Ctrl+N"],
+      ["m1a", "スタート", "Alt+S"],
       ["s1", "", ""],
-      ["m1c", "一覧", "Ctrl+L"],
+      ["m1c", "一覧", "Alt+L"],
       ["sRankingFile", "", ""],
       ["rankingDownload", "成績一覧をファイルに保存…", ""],
       ["rankingUpload", "成績一覧をファイルから読み込む…", ""],
       ["s2", "", ""],
-      ["m1d", "終了", "Ctrl+Q"],
+      ["m1d", "終了", "Alt+Q"],
     ],
+  );
+  assert.deepEqual(named(main.menus, "m5").items[0].shortcut, "Alt+H");
+  // Only the countdown is read at each of its steps without the focus.
+  assert.deepEqual(
+    main.controls.filter((c) => c.spokenAtEachChange).map((c) => c.name),
+    ["tokuten"],
   );
   assert.deepEqual(main.tabOrder.slice(0, 2), ["Command1", "kotae_0"]);
   assert.deepEqual(ranking.tabOrder, ["Text1", "Command1", "Command2"]);
@@ -296,6 +303,11 @@ test("a game runs on the host's timer, and a message box holds the format change
   assert.ok(shown("Form1").includes("kotae_0"));
   assert.equal(named(m.state("Form1").elements, "mondai").exponentAfter, 2);
   assert.equal(named(m.state("Form1").elements, "tokuten").caption, "10");
+  // The news a screen reader is told: the question just put, counted so that words repeated
+  // are told again.
+  const started = m.state("Form1");
+  assert.match(started.announcement, /^第 1問 ｘ² /);
+  assert.ok(started.announcements > 0);
   // The page hands arrows on by their DOM key names; only an answer button takes them.
   const first = m.state("Form1");
   assert.ok(m.arrowKey("ArrowRight", first.focus));

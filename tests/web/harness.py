@@ -77,6 +77,30 @@ def has_core(site):
     return (site / "qelvo.js").exists() and (site / "qelvo.wasm").exists()
 
 
+class HeldRequests:
+    """Requests for one file that a test keeps waiting until it lets them go: the page as it
+    looks before the file arrives."""
+
+    def __init__(self):
+        self.name = None
+        self.released = threading.Event()
+
+    def hold(self, name):
+        self.released.clear()
+        self.name = name
+
+    def release(self):
+        self.name = None
+        self.released.set()
+
+    def wait_if_held(self, path):
+        if self.name and path.endswith("/" + self.name):
+            self.released.wait(timeout=60)
+
+
+held = HeldRequests()
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".js": "text/javascript", ".wasm": "application/wasm",
@@ -85,6 +109,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
+        held.wait_if_held(path)
         if path.endswith("/" + TEST_PAGE):
             self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html")
         else:

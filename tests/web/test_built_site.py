@@ -47,7 +47,7 @@ class BuiltSiteTest(unittest.TestCase):
         driver.get(self.server.url("?testclock"))
         harness.wait_for(driver, "return document.documentElement.dataset.ready")
         self.assertEqual("undefined", driver.execute_script("return typeof window.qelvoTest"))
-        countdown = driver.find_element(By.CSS_SELECTOR, '#Form1 [data-name="tokuten"]')
+        countdown = driver.find_element(By.CSS_SELECTOR, '#Form1 [data-name="tokuten"] .shown')
         driver.find_element(By.CSS_SELECTOR, '#Form1 [data-name="Command1"]').click()
         self.assertEqual("10", countdown.get_attribute("textContent"))
         # One period of the countdown is two seconds.

@@ -29,11 +29,14 @@ BOX = """
 # The right edge of the first x of an element's caption and the left edge of its exponent.
 X_AND_EXPONENT = """
     const [base, exponent] = arguments;
-    const text = base.firstChild, at = text.data.search(/[xｘ]/);
+    const text = base.querySelector('.shown').firstChild, at = text.data.search(/[xｘ]/);
     const range = document.createRange();
     range.setStart(text, at);
     range.setEnd(text, at + 1);
     return [range.getBoundingClientRect().right, exponent.getBoundingClientRect().left];"""
+
+# A label draws its caption in a part of its own, beside the copy a screen reader reads.
+CAPTION = "const el = arguments[0]; return (el.querySelector('.shown') ?? el).textContent;"
 
 
 def countdown_text(points):
@@ -64,7 +67,8 @@ class PageDriving(SiteCase):
         return self.driver.find_element(By.CSS_SELECTOR, f'#{window} [data-name="{name}"]')
 
     def caption(self, window, name):
-        return self.control(window, name).get_attribute("textContent")
+        """The caption as drawn (a label's copy for screen readers left out)."""
+        return self.driver.execute_script(CAPTION, self.control(window, name))
 
     def click(self, name, window="Form1"):
         self.control(window, name).click()
@@ -358,22 +362,32 @@ class KeyboardTest(PageDriving):
         self.control("Form1", "tokutenyo").send_keys(Keys.LEFT)
         self.assertEqual("tokutenyo", self.focused())
 
-    def test_menu_items_show_their_shortcuts_and_the_keys_pick_them(self):
+    def test_menu_items_show_the_pages_keys_and_each_key_picks_its_item(self):
         shown = self.driver.execute_script("""
-            return Object.fromEntries(['m1a', 'm1c', 'm1d', 'm5c'].map((name) => [name,
-              getComputedStyle(document.querySelector(`[data-name=${name}]`), '::after')
-                .content]));""")
-        self.assertEqual({"m1a": '"Ctrl+N"', "m1c": '"Ctrl+L"', "m1d": '"Ctrl+Q"',
-                          "m5c": '"F1"'}, shown)
+            return Object.fromEntries(['m1a', 'm1c', 'm1d', 'm5c'].map((name) => {
+              const item = document.querySelector(`[data-name=${name}]`);
+              return [name, [getComputedStyle(item, '::after').content,
+                             item.getAttribute('aria-keyshortcuts')]];
+            }));""")
+        self.assertEqual({"m1a": ['"Alt+S"', "Alt+S"], "m1c": ['"Alt+L"', "Alt+L"],
+                          "m1d": ['"Alt+Q"', "Alt+Q"], "m5c": ['"Alt+H"', "Alt+H"]}, shown)
         self.assertEqual("スタート", self.caption("Form1", "m1a"))
-        self.press(Keys.F1)
+        self.chord(Keys.ALT, "h")
         self.assertTrue(self.is_open("Form2"))
         self.click("Command1", "Form2")
-        self.chord(Keys.CONTROL, "l")
+        self.chord(Keys.ALT, "l")
         self.assertTrue(self.is_open("Form3"))
         # Not while the list has the keyboard: the key belongs to the window it is pressed in.
+        self.chord(Keys.ALT, "h")
+        self.assertFalse(self.is_open("Form2"))
+        self.click("Command1", "Form3")
+        self.chord(Keys.ALT, "s")
+        self.assertEqual("第 1問", self.caption("Form1", "monbang"))
+        # The desktop's keys are not the page's: Ctrl+N would open a browser window in a tab.
         self.press(Keys.F1)
         self.assertFalse(self.is_open("Form2"))
+        self.chord(Keys.ALT, "q")
+        self.assertFalse(self.is_open("Form1"))
 
 
 if __name__ == "__main__":

@@ -146,6 +146,7 @@ std::string controlOf(const WindowTable& window, const Element& element)
         .text("exponent", exponentElement(window, element))
         .text("accessibleName", row.spoken)
         .text("description", row.description)
+        .flag("spokenAtEachChange", row.spokenAtEachChange)
         .str();
 }
 
@@ -160,7 +161,7 @@ std::string menusOf(const WindowTable& window)
                           .text("caption", item.caption)
                           .flag("separator", item.separator)
                           .flag("checkable", item.checkable)
-                          .text("shortcut", item.shortcut)
+                          .text("shortcut", item.pageShortcut)
                           .str());
         }
         menus.raw(JsonObject()
@@ -251,6 +252,8 @@ val stateOf(const ScreenState& screen)
     return parsedJson(JsonObject()
                           .text("focus", screen.focus)
                           .number("focusMoves", screen.focusMoves)
+                          .text("announcement", screen.announcement)
+                          .number("announcements", screen.announcements)
                           .raw("elements", elements.str())
                           .str());
 }

@@ -15,9 +15,19 @@ const CONTROL_TAGS = {
 
 const TEXT_ALIGN = { left: "left", centre: "center", right: "right" };
 
+// The kinds whose caption is drawn as it stands but read from a hidden copy, which the state
+// may word differently (an exponent joined to its x, blanks of the layout dropped): a name given
+// to a plain element by attribute is not read by every screen reader, its text is.
+const READ_FROM_COPY = new Set(["label", "fittedLabel"]);
+
 // A control of the window made from `table`; `events` is the controller its events go to.
 export function createControl(table, control, events) {
   const el = element(CONTROL_TAGS[control.kind], `control ${control.kind}`);
+  if (READ_FROM_COPY.has(control.kind)) {
+    const shown = element("span", "shown");
+    shown.setAttribute("aria-hidden", "true");
+    el.append(shown, element("span", "spoken"));
+  }
   el.dataset.name = control.name;
   placeBox(el, control.box, table.twipsPerPixel);
   applyFont(el, control.font);
@@ -29,10 +39,16 @@ export function createControl(table, control, events) {
   if (control.kind !== "button") el.style.textAlign = TEXT_ALIGN[control.align] || "left";
   el.classList.toggle("wrap", Boolean(control.wrap));
   el.classList.toggle("raised", Boolean(control.raised));
-  if (control.accessibleName) el.setAttribute("aria-label", control.accessibleName);
   if (control.description) el.setAttribute("aria-description", control.description);
+  // Read as each step comes, without interrupting: the countdown.
+  if (control.spokenAtEachChange) {
+    el.setAttribute("role", "timer");
+    el.setAttribute("aria-live", "polite");
+    el.setAttribute("aria-atomic", "true");
+  }
   wireByKind(el, table.id, control, events);
   setCaption(el, control.kind, control.caption);
+  setSpoken(el, control.kind, control.accessibleName, control.caption);
   return el;
 }
 
@@ -73,6 +89,29 @@ export function setCaption(el, kind, caption) {
     if (!el.composing && el.value !== caption) el.value = caption;
     return;
   }
-  const target = kind === "frame" ? el.querySelector(".legend") : el;
+  const target = kind === "frame" ? el.querySelector(".legend") : captionHolder(el, kind);
   if (target.textContent !== caption) target.textContent = caption;
+}
+
+// What a screen reader says for the control when it is not `caption` as drawn: its hidden
+// copy's text, or else its name.
+export function setSpoken(el, kind, spoken, caption) {
+  if (READ_FROM_COPY.has(kind)) {
+    const copy = el.querySelector(".spoken");
+    const text = spoken || caption;
+    if (copy.textContent !== text) copy.textContent = text;
+  } else if (kind !== "frame" && kind !== "line") {
+    if (spoken) el.setAttribute("aria-label", spoken);
+    else el.removeAttribute("aria-label");
+  }
+}
+
+// The text node of the caption as drawn, or null when it is empty.
+export function captionText(el, kind) {
+  const node = captionHolder(el, kind).firstChild;
+  return node?.nodeType === Node.TEXT_NODE ? node : null;
+}
+
+function captionHolder(el, kind) {
+  return READ_FROM_COPY.has(kind) ? el.querySelector(".shown") : el;
 }

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core's state of a window copied onto its elements: captions, shown and enabled, check
-// marks, spoken names, the focus, and each exponent's place after its x.
-import { setCaption } from "./controls.js";
+// marks, spoken texts, the focus, each exponent's place after its x, and the news a screen
+// reader is told.
+import { captionText, setCaption, setSpoken } from "./controls.js";
 
 export function applyState(win, state) {
   // When the focus is in this window, a target already shown takes it before anything is
@@ -17,6 +18,7 @@ export function applyState(win, state) {
     if (el) applyElement(win, el, s);
   }
   placeExponents(win, state);
+  announce(win, state);
   if (focusTarget && !takeFocus(win, focusTarget)) return;
   win.appliedFocus = state.focus;
   win.appliedFocusMoves = state.focusMoves;
@@ -49,8 +51,16 @@ function applyElement(win, el, s) {
   if (el.getAttribute("role") === "menuitemcheckbox") {
     el.setAttribute("aria-checked", String(Boolean(s.checked)));
   }
-  setOrRemove(el, "aria-label", s.spoken || control?.accessibleName);
+  if (control) setSpoken(el, control.kind, s.spoken || control.accessibleName, s.caption);
   setOrRemove(el, "aria-description", s.description);
+}
+
+// The core's news of the game, said once for each count, into the window's live region. The
+// text is written afresh even when its words repeat, so that it is said again.
+function announce(win, state) {
+  if (!win.announcer || state.announcements === win.appliedAnnouncements) return;
+  win.appliedAnnouncements = state.announcements;
+  win.announcer.replaceChildren(document.createTextNode(state.announcement));
 }
 
 function setOrRemove(el, attribute, value) {
@@ -64,7 +74,7 @@ function placeExponents(win, state) {
     const control = win.controls.get(s.name);
     if (!control?.exponent || !s.shown || s.exponentAfter < 0) return [];
     const exponent = win.elements.get(control.exponent);
-    const left = exponentLeft(win.elements.get(s.name), exponent, s);
+    const left = exponentLeft(captionText(win.elements.get(s.name), control.kind), exponent, s);
     return left === null ? [] : [[exponent, left]];
   });
   for (const [exponent, left] of exponents) exponent.style.left = `${left}px`;
@@ -73,9 +83,8 @@ function placeExponents(win, state) {
 // The exponent's left edge goes right after the drawn base character (an "x" of the caption),
 // measured in the face the page draws: the table's left was made for another face. Null when
 // there is nothing to measure.
-function exponentLeft(base, exponent, s) {
-  const text = base.firstChild;
-  if (!exponent || !text || text.nodeType !== Node.TEXT_NODE) return null;
+function exponentLeft(text, exponent, s) {
+  if (!exponent || !text) return null;
   const start = [...s.caption].slice(0, s.exponentAfter).join("").length;
   const end = start + ([...s.caption][s.exponentAfter] || "").length;
   if (end > text.length || end === start) return null;

@@ -17,10 +17,8 @@ export function forwardArrows(client, events) {
   });
 }
 
-// The menu items' shortcuts work while the main window has the keyboard and no modal window is
-// over it. Chromium keeps Ctrl+N for a new browser window in a tab, though not in the window
-// of the installed app; Ctrl+L and F1 would be its address bar and its help, which a page may
-// take, as it does here.
+// The menu items' shortcuts (the page's own keys of the tables, which a browser tab leaves to
+// it) work while the main window has the keyboard and no modal window is over it.
 export function listenForShortcuts(windows, dialogs) {
   document.addEventListener("keydown", (event) => {
     if (event.repeat || event.isComposing || dialogs.isOpen() || windows.modalIsShown()) return;
@@ -35,12 +33,14 @@ export function listenForShortcuts(windows, dialogs) {
   });
 }
 
-// `shortcut` as the tables write it: "Ctrl+N", "F1".
+// `shortcut` as the tables write it: "Alt+S", "F1". A letter with Alt is also known by its key's
+// place: Option on an Apple keyboard types another character with it ("ß" for S).
 function matchesShortcut(event, shortcut) {
   const modifiers = shortcut.split("+");
   const key = modifiers.pop();
+  const byPlace = event.altKey && /^[A-Z]$/.test(key) && event.code === `Key${key}`;
   return (
-    event.key.toUpperCase() === key.toUpperCase() &&
+    (event.key.toUpperCase() === key.toUpperCase() || byPlace) &&
     event.ctrlKey === modifiers.includes("Ctrl") &&
     event.altKey === modifiers.includes("Alt") &&
     event.shiftKey === modifiers.includes("Shift") &&

@@ -110,7 +110,11 @@ export class Windows {
     const menus = isMain
       ? [menuBar(table.menus, (name) => this.#send("click", table.id, name))]
       : [];
-    root.append(this.#titleBar(table), ...menus, client);
+    // The core's news of the game, read out politely by a screen reader and never drawn.
+    const announcer = element("div", "announcer");
+    announcer.setAttribute("role", "status");
+    announcer.setAttribute("aria-atomic", "true");
+    root.append(this.#titleBar(table), ...menus, client, announcer);
     this.#desktop.append(root);
 
     const win = {
@@ -122,6 +126,8 @@ export class Windows {
       appliedFocusMoves: null,
       elements: new Map(),
       controls: new Map(),
+      announcer,
+      appliedAnnouncements: 0,
     };
     if (isMain) forwardArrows(client, this.#events);
     else this.#closeOnEscape(win);
@@ -136,6 +142,10 @@ export class Windows {
       parent.append(el);
       win.elements.set(control.name, el);
       win.controls.set(control.name, control);
+    }
+    // An exponent is read with the caption it belongs to, so it is not read again on its own.
+    for (const control of table.controls) {
+      if (control.exponent) win.elements.get(control.exponent)?.setAttribute("aria-hidden", "true");
     }
     table.tabOrder.forEach((name, index) => {
       const el = win.elements.get(name);
