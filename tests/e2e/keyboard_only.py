@@ -5,6 +5,8 @@ question's first answer has the focus, and the answers are reached by the arrow 
 letters and Enter in the name box, Enter on the restart message, and Tab and Space on the quit
 button."""
 
+import time
+
 from qelvo_e2e import (KEY_DOWN, KEY_LEFT, KEY_RETURN, KEY_RIGHT, KEY_SPACE, KEY_TAB, KEY_UP,
                        Program, answer_restart_message, check, descendants, fail, is_active,
                        is_focused, key, name_field, name_of, parse_problem, read_records,
@@ -107,12 +109,25 @@ def enter_name_by_keyboard(program):
     program.wait_closed(ranking.acc, "the ranking window after Enter")
 
 
+def give_main_window_the_focus(program, main, timeout=20.0):
+    """Focuses the main window until it is active. A compositor still busy mapping the window
+    (a loaded machine) may let the first focus pass, so it is given again every second."""
+    deadline = time.monotonic() + timeout
+    while True:
+        program.focus_main_window()
+        try:
+            wait_for("the main window to take the keyboard focus", lambda: is_active(main.acc),
+                     timeout=1.0)
+            return
+        except AssertionError:
+            if time.monotonic() > deadline:
+                raise
+
+
 def main():
     program = Program()
     main = program.main_window()
-    program.focus_main_window()
-    wait_for("the main window to take the keyboard focus",
-             lambda: is_active(main.acc))
+    give_main_window_the_focus(program, main)
 
     tab_to(main.acc, lambda acc: name_of(acc) == "スタート", "the start button")
     key(KEY_SPACE)
