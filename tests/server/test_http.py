@@ -53,15 +53,16 @@ class BodyLimits(ServerCase):
 
 class Site(ServerCase):
     def setUp(self):
-        self.site = pathlib.Path(tempfile.mkdtemp(prefix="qelvo-site-"))
-        self.addCleanup(shutil.rmtree, self.site, True)
+        scratch = pathlib.Path(tempfile.mkdtemp(prefix="qelvo-site-"))
+        self.addCleanup(shutil.rmtree, scratch, True)
+        self.site = scratch / "site"
+        self.site.mkdir()
         (self.site / "index.html").write_text("<title>ミルカド</title>", encoding="utf-8")
         (self.site / "qelvo.js").write_text("x".join(["1"] * 100))
         (self.site / "qelvo.js.gz").write_bytes(gzip.compress(b"zipped"))
         (self.site / "qelvo.js.br").write_bytes(b"brotli")
         (self.site / ".hidden").write_text("secret")
-        (self.site.parent / "outside.txt").write_text("outside")
-        self.addCleanup((self.site.parent / "outside.txt").unlink)
+        (scratch / "outside.txt").write_text("outside")
         self.server_args = ("--site", str(self.site))
         super().setUp()
 
