@@ -69,6 +69,11 @@ std::size_t lastTyped(const std::vector<StoredCharacter>& characters)
 
 FilteredName filterName(std::string_view utf8, std::size_t cursor)
 {
+    return filterText(utf8, cursor, NameFieldSize);
+}
+
+FilteredName filterText(std::string_view utf8, std::size_t cursor, std::size_t maxBytes)
+{
     FilteredName result;
     std::vector<StoredCharacter> characters;
     std::size_t bytes = 0;
@@ -83,7 +88,7 @@ FilteredName filterName(std::string_view utf8, std::size_t cursor)
         }
         at += length;
     }
-    while (bytes > NameFieldSize) {
+    while (bytes > maxBytes) {
         const std::size_t giving = lastTyped(characters);
         bytes -= characters[giving].bytes;
         characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(giving));

@@ -26,4 +26,7 @@ struct FilteredName {
 // length. `cursor` is a byte offset into `utf8`; one inside a character counts as after it.
 FilteredName filterName(std::string_view utf8, std::size_t cursor);
 
+// The same rule for a text of `maxBytes` bytes of CP932, as a class's name is kept.
+FilteredName filterText(std::string_view utf8, std::size_t cursor, std::size_t maxBytes);
+
 }  // namespace qelvo

@@ -26,13 +26,7 @@ FileBytes mergeResult(std::span<const unsigned char> file, QuestionFormat format
 {
     RankTable table = decodeRankTable(file);
     placeWaitingResults(table, decodeRankTable(waiting));
-    if (score > 0 && score <= std::numeric_limits<std::int16_t>::max()) {
-        const std::optional<std::int16_t> slot =
-            placeInBestFive(table, format, static_cast<std::int16_t>(score));
-        if (slot) {
-            table[static_cast<std::size_t>(*slot)].name = std::string(name);
-        }
-    }
+    placeNamedResult(table, format, score, name);
     FileBytes image = encodeRankTable(table);
     if (file.size() > RankFileSize) {
         image.insert(image.end(), file.begin() + RankFileSize, file.end());

@@ -6,6 +6,7 @@
 #include "shared/texts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qelvo {
 
@@ -43,6 +44,37 @@ std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat for
     std::shift_right(at, end, 1);
     *at = RankEntry{std::string(PlaceholderName), score};
     return static_cast<std::int16_t>(at - table.begin());
+}
+
+std::optional<std::int16_t> placeNamedResult(RankTable& table, QuestionFormat format, int score,
+                                             std::string_view name)
+{
+    if (score <= 0 || score > std::numeric_limits<std::int16_t>::max()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int16_t> slot =
+        placeInBestFive(table, format, static_cast<std::int16_t>(score));
+    if (slot) {
+        table[static_cast<std::size_t>(*slot)].name = std::string(name);
+    }
+    return slot;
+}
+
+bool removeFromBestFive(RankTable& table, QuestionFormat format, int place)
+{
+    const std::optional<int> first = bestFiveFirstSlot(format);
+    if (!first || place < 0 || place >= BestFiveSize) {
+        return false;
+    }
+    const auto begin = table.begin() + *first;
+    const auto at = begin + place;
+    // No result scores 0, so a place holding 0 holds none.
+    if (at->score == 0) {
+        return false;
+    }
+    std::shift_left(at, begin + BestFiveSize, 1);
+    *(begin + BestFiveSize - 1) = RankEntry{};
+    return true;
 }
 
 ResultPlacement::ResultPlacement(RunValues& run, const RankingView& view, RankTable& table,

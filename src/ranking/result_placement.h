@@ -30,6 +30,16 @@ std::optional<int> placeInPersonalBest(PersonalBestTable& best, QuestionFormat f
 std::optional<std::int16_t> placeInBestFive(RankTable& table, QuestionFormat format,
                                             std::int16_t score);
 
+// A finished game's result with its name placed into the format's best five as a save places
+// it: a score of 0 or less is no result and places nothing. Returns the slot, or nothing.
+std::optional<std::int16_t> placeNamedResult(RankTable& table, QuestionFormat format, int score,
+                                             std::string_view name);
+
+// Takes place `place` (0 = best) out of the format's best five, moving the ones below it up and
+// leaving a blank last place; returns false, changing nothing, when that place is empty (0) or there
+// is no such place.
+bool removeFromBestFive(RankTable& table, QuestionFormat format, int place);
+
 // What a ranking window is opened for: the list of `format`, with the result of the game just
 // ended (`score`) unless it only shows the list.
 struct RankingView {

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"a character CP932 lacks is left out alone", "a😀b|", "ab|", true},
         FilterCase{"a refused character before the cursor moves it back", "a𠮷|b", "a|b", true},
         FilterCase{"tag characters are left out", "x\U000E0001y|", "xy|", true},
+        FilterCase{"bidi overrides and isolates are left out", "a\u202Eb\u2066c\u200F|", "abc|",
+                   true},
+        FilterCase{"zero-width spaces, joiners and the BOM are left out",
+                   "a\u200Bb\u200Dc\uFEFF|", "abc|", true},
         FilterCase{"tab, line feed and carriage return are left out", "A\tn\r\nn|", "Ann|", true},
         FilterCase{"every C0 control and DEL is left out",
                    "a\x01\x07\x1b\x1f\x7f"sv "b|", "ab|", true},
@@ -81,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"bytes that are not UTF-8 are left out, the next character kept",
                    "a\xE3\x81z\xFF|", "az|", true}));
 // clang-format on
+
+TEST(TextFilter, KeepsAsManyBytesAsItIsGiven)
+{
+    // A class's name is kept in twenty bytes: twice a player's name.
+    EXPECT_EQ(filterText("3年2組", 8, 20).text, "3年2組");
+    const FilteredName cut = filterText("一二三四五六七八九十百", 33, 20);
+    EXPECT_EQ(cut.text, "一二三四五六七八九十");
+    EXPECT_TRUE(cut.refused);
+    EXPECT_EQ(filterText("一二三四五六", 18, 10).text, filterName("一二三四五六", 18).text);
+}
 
 }  // namespace
 }  // namespace qelvo

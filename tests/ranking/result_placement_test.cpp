@@ -105,6 +105,48 @@ TEST(BestFivePlacement, FormatWithoutRoomInTheTablePlacesNothing)
     EXPECT_EQ(placeInBestFive(table, -1, 10), std::nullopt);
 }
 
+TEST(NamedResultPlacement, ANameGoesWithItsScoreAndNoScoreIsNoResult)
+{
+    RankTable table = tableWithScores(1, {30, 25, 0, 0, 0});
+    EXPECT_EQ(placeNamedResult(table, 1, 25, "Kai"), std::optional<std::int16_t>{6});
+    EXPECT_EQ(table[6], (RankEntry{"Kai", 25}));
+    // 0 would tie the blank places and land in them; it is no result at all.
+    EXPECT_EQ(placeNamedResult(table, 1, 0, "Zero"), std::nullopt);
+    EXPECT_EQ(placeNamedResult(table, 1, -4, "Minus"), std::nullopt);
+    EXPECT_EQ(scoresOf(table, 1), (Scores{30, 25, 25, 0, 0}));
+}
+
+struct RemovalCase {
+    const char* what;
+    Scores listed;
+    int place;
+    bool removed;
+    Scores after;
+};
+
+TEST(BestFiveRemoval, TheOnesBelowMoveUp)
+{
+    const RemovalCase cases[] = {
+        {"the first of a full list", {50, 40, 30, 20, 10}, 0, true, {40, 30, 20, 10, 0}},
+        {"the last of a full list", {50, 40, 30, 20, 10}, 4, true, {50, 40, 30, 20, 0}},
+        {"one of a tie", {30, 25, 25, 0, 0}, 1, true, {30, 25, 0, 0, 0}},
+        {"an empty place", {30, 25, 0, 0, 0}, 2, false, {30, 25, 0, 0, 0}},
+        {"below the list", {30, 25, 0, 0, 0}, 5, false, {30, 25, 0, 0, 0}},
+        {"above the list", {30, 25, 0, 0, 0}, -1, false, {30, 25, 0, 0, 0}},
+    };
+    for (const RemovalCase& c : cases) {
+        RankTable table = tableWithScores(1, c.listed);
+        EXPECT_EQ(removeFromBestFive(table, 1, c.place), c.removed) << c.what;
+        EXPECT_EQ(scoresOf(table, 1), c.after) << c.what;
+        EXPECT_EQ(scoresOf(table, 0), Scores{}) << c.what;
+    }
+    RankTable table = tableWithScores(0, {50, 40, 30, 20, 10});
+    removeFromBestFive(table, 0, 1);
+    EXPECT_EQ(table[1].name, "P2");
+    EXPECT_EQ(table[4], RankEntry{});
+    EXPECT_FALSE(removeFromBestFive(table, 15, 0));
+}
+
 struct PersonalCase {
     std::array<std::int16_t, 3> listed;
     std::int16_t score;

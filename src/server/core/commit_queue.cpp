@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "server/core/commit_queue.h"
+
+#include "server/api/class_api.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace qelvo::server {
+namespace {
+
+// Enough to share one flush among a whole school's saves, few enough to answer soon.
+constexpr std::size_t MostInOneTransaction = 512;
+
+Handled notStored()
+{
+    Handled handled;
+    handled.answer.status = 503;
+    handled.answer.body = class_api::errorJson("the server cannot store this now; try again later");
+    return handled;
+}
+
+}  // namespace
+
+CommitQueue::CommitQueue(ClassStore& store, ClassService& service)
+    : store_(store), service_(service), thread_([this] { run(); })
+{
+}
+
+CommitQueue::~CommitQueue()
+{
+    stop();
+}
+
+void CommitQueue::submit(Work work, Reply reply)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            waiting_.push_back({std::move(work), std::move(reply)});
+            wake_.notify_one();
+            return;
+        }
+    }
+    reply(notStored());
+}
+
+void CommitQueue::submit(ApiRequest request, Reply reply)
+{
+    submit(
+        [request = std::move(request)](ClassService& service) { return service.handle(request); },
+        std::move(reply));
+}
+
+void CommitQueue::stop()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        wake_.notify_one();
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void CommitQueue::run()
+{
+    for (;;) {
+        std::deque<Job> batch;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) {
+                return;
+            }
+            while (!waiting_.empty() && batch.size() < MostInOneTransaction) {
+                batch.push_back(std::move(waiting_.front()));
+                waiting_.pop_front();
+            }
+        }
+        runBatch(batch);
+    }
+}
+
+void CommitQueue::runBatch(std::deque<Job>& batch)
+{
+    std::vector<Handled> answers;
+    answers.reserve(batch.size());
+    try {
+        store_.begin();
+        for (Job& job : batch) {
+            answers.push_back(job.work(service_));
+        }
+        store_.commit();
+    } catch (const std::exception&) {
+        try {
+            store_.rollback();
+        } catch (const StoreError&) {
+            // Nothing of it was committed either way.
+        }
+        answers.assign(batch.size(), notStored());
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].reply(std::move(answers[i]));
+    }
+}
+
+}  // namespace qelvo::server

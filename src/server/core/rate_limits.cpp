@@ -1,0 +1,122 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "server/core/rate_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace qelvo::server {
+namespace {
+
+struct Rate {
+    double perSecond;
+    double burst;
+};
+
+constexpr double Minute = 60;
+constexpr Rate ClassCreations{10 / Minute, 10};
+constexpr Rate UnknownCodes{20 / Minute, 20};
+// A whole school may share one address.
+constexpr Rate ResultPosts{50, 200};
+// A code an address reached stays open to it while it goes on using it.
+constexpr double ReachedCodeMemory = 10 * Minute;
+constexpr std::size_t ReachedCodesPerClient = 256;
+// Every bucket is full again well within this time, so forgetting a client loses nothing.
+constexpr double QuietClientAge = 2 * Minute;
+constexpr std::size_t ClientsBeforeForgetting = 10000;
+
+using Bucket = RateLimits::Bucket;
+
+double tokensNow(Bucket& bucket, const Rate& rate, double now)
+{
+    if (bucket.tokens < 0) {
+        bucket = {rate.burst, now};
+    }
+    // A clock set back gives no tokens, and takes none either.
+    const double elapsed = std::max(0.0, now - bucket.updated);
+    bucket.tokens = std::min(rate.burst, bucket.tokens + elapsed * rate.perSecond);
+    bucket.updated = now;
+    return bucket.tokens;
+}
+
+int secondsUntilOne(double tokens, const Rate& rate)
+{
+    return std::max(1, static_cast<int>(std::ceil((1 - tokens) / rate.perSecond)));
+}
+
+RetryAfter take(Bucket& bucket, const Rate& rate, double now)
+{
+    const double tokens = tokensNow(bucket, rate, now);
+    if (tokens >= 1) {
+        bucket.tokens -= 1;
+        return std::nullopt;
+    }
+    return secondsUntilOne(tokens, rate);
+}
+
+}  // namespace
+
+RateLimits::RateLimits(const Clock& clock) : clock_(clock) {}
+
+RateLimits::Client& RateLimits::client(const std::string& address)
+{
+    if (clients_.size() >= ClientsBeforeForgetting) {
+        forgetQuietClients();
+    }
+    Client& found = clients_[address];
+    found.lastSeen = clock_.now();
+    return found;
+}
+
+void RateLimits::forgetQuietClients()
+{
+    const double now = clock_.now();
+    std::erase_if(clients_, [now](const auto& entry) {
+        return now - entry.second.lastSeen > QuietClientAge;
+    });
+}
+
+RetryAfter RateLimits::takeClassCreation(const std::string& client)
+{
+    return take(this->client(client).creations, ClassCreations, clock_.now());
+}
+
+RetryAfter RateLimits::takeResultPost(const std::string& client)
+{
+    return take(this->client(client).results, ResultPosts, clock_.now());
+}
+
+RetryAfter RateLimits::checkCode(const std::string& client, const std::string& code)
+{
+    Client& found = this->client(client);
+    const double tokens = tokensNow(found.unknownCodes, UnknownCodes, clock_.now());
+    if (tokens >= 1) {
+        return std::nullopt;
+    }
+    const auto reached = found.reachedCodes.find(code);
+    if (reached != found.reachedCodes.end() &&
+        clock_.now() - reached->second <= ReachedCodeMemory) {
+        return std::nullopt;
+    }
+    return secondsUntilOne(tokens, UnknownCodes);
+}
+
+void RateLimits::countUnknownCode(const std::string& client)
+{
+    take(this->client(client).unknownCodes, UnknownCodes, clock_.now());
+}
+
+void RateLimits::countReachedCode(const std::string& client, const std::string& code)
+{
+    auto& codes = this->client(client).reachedCodes;
+    codes[code] = clock_.now();
+    if (codes.size() > ReachedCodesPerClient) {
+        codes.erase(std::min_element(codes.begin(), codes.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        }));
+    }
+}
+
+}  // namespace qelvo::server

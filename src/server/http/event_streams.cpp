@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "server/http/event_streams.h"
+
+#include <chrono>
+#include <utility>
+
+namespace qelvo::server {
+namespace {
+
+constexpr auto HeartbeatPeriod = std::chrono::seconds(25);
+constexpr auto WriteDeadline = std::chrono::seconds(30);
+
+std::string eventText(const ClassEvent& event)
+{
+    return "id: " + std::to_string(event.version) + "\ndata: " + event.state + "\n\n";
+}
+
+}  // namespace
+
+EventStream::EventStream(beast::tcp_stream&& stream, EventStreams& streams, std::string code)
+    : stream_(std::move(stream)),
+      streams_(streams),
+      code_(std::move(code)),
+      heartbeat_(stream_.get_executor())
+{
+}
+
+void EventStream::start(const std::string& header, const ClassEvent& first)
+{
+    queue(header, false);
+    send(first);
+    waitForHeartbeat();
+    watchForHangUp();
+}
+
+void EventStream::send(const ClassEvent& event)
+{
+    // A stream that joined after the change already sent this state.
+    if (event.version <= lastVersion_) {
+        return;
+    }
+    lastVersion_ = event.version;
+    std::erase_if(pending_, [](const Pending& waiting) { return waiting.isEvent; });
+    queue(eventText(event), true);
+}
+
+void EventStream::queue(std::string text, bool isEvent)
+{
+    if (closed_) {
+        return;
+    }
+    pending_.push_back({std::move(text), isEvent});
+    writeNext();
+}
+
+void EventStream::writeNext()
+{
+    if (isWriting_ || pending_.empty() || closed_) {
+        return;
+    }
+    writing_ = std::move(pending_.front().text);
+    pending_.pop_front();
+    isWriting_ = true;
+    stream_.expires_after(WriteDeadline);
+    net::async_write(stream_, net::buffer(writing_),
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                         self->isWriting_ = false;
+                         if (error) {
+                             self->close();
+                             return;
+                         }
+                         self->stream_.expires_never();
+                         self->writeNext();
+                     });
+}
+
+void EventStream::waitForHeartbeat()
+{
+    heartbeat_.expires_after(HeartbeatPeriod);
+    heartbeat_.async_wait([self = shared_from_this()](beast::error_code error) {
+        if (error || self->closed_) {
+            return;
+        }
+        if (!self->isWriting_ && self->pending_.empty()) {
+            self->queue(": heartbeat\n\n", false);
+        }
+        self->waitForHeartbeat();
+    });
+}
+
+// The client sends nothing more; a read ends only when it hangs up.
+void EventStream::watchForHangUp()
+{
+    stream_.socket().async_read_some(
+        net::buffer(ignored_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) {
+                self->close();
+                return;
+            }
+            self->watchForHangUp();
+        });
+}
+
+void EventStream::close()
+{
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    pending_.clear();
+    heartbeat_.cancel();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.socket().close(ignored);
+    streams_.remove(this);
+}
+
+void EventStreams::add(const std::shared_ptr<EventStream>& stream)
+{
+    byClass_[stream->code()].emplace(stream.get(), stream);
+    ++count_;
+}
+
+void EventStreams::remove(EventStream* stream)
+{
+    const auto found = byClass_.find(stream->code());
+    if (found == byClass_.end()) {
+        return;
+    }
+    // The map may hold the last owner: keep the stream alive until this call returns.
+    const auto entry = found->second.find(stream);
+    if (entry == found->second.end()) {
+        return;
+    }
+    const std::shared_ptr<EventStream> keep = entry->second;
+    found->second.erase(entry);
+    --count_;
+    if (found->second.empty()) {
+        byClass_.erase(found);
+    }
+}
+
+void EventStreams::publish(const ClassEvent& event)
+{
+    const auto found = byClass_.find(event.code);
+    if (found == byClass_.end()) {
+        return;
+    }
+    std::vector<std::shared_ptr<EventStream>> streams;
+    for (const auto& [pointer, stream] : found->second) {
+        streams.push_back(stream);
+    }
+    for (const std::shared_ptr<EventStream>& stream : streams) {
+        if (event.closed) {
+            stream->close();
+        } else {
+            stream->send(event);
+        }
+    }
+}
+
+void EventStreams::closeAll()
+{
+    std::vector<std::shared_ptr<EventStream>> streams;
+    for (const auto& [code, ofClass] : byClass_) {
+        for (const auto& [pointer, stream] : ofClass) {
+            streams.push_back(stream);
+        }
+    }
+    for (const std::shared_ptr<EventStream>& stream : streams) {
+        stream->close();
+    }
+}
+
+std::vector<std::string> EventStreams::watchedClasses() const
+{
+    std::vector<std::string> codes;
+    for (const auto& [code, ofClass] : byClass_) {
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+}  // namespace qelvo::server
