@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Finishes a copied site folder: the web font, the install icons, the page's security policy and
-the service worker's manifest.
+"""Finishes a copied site folder: the web font, the install icons, the page's security policy, the
+minified scripts, the service worker's manifest and the precompressed files.
 
     scripts/web-site.py SITE_DIR
 
@@ -12,11 +12,18 @@ Run after the page's files and the WebAssembly build are in SITE_DIR. It
     asks of a derived font;
   - renders the icons the web app manifest names from the desktop icon;
   - writes the Content-Security-Policy (src/web/content-security-policy.txt) into index.html;
-  - writes the manifest of every file of the site (its size and SHA-256), and a version made from
-    their bytes, into sw.js, so that a changed site installs as a new service worker on the next
-    visit, and only once every file it fetched is the one built.
-Needs Debian's fonttools, python3-brotli and librsvg2-bin.
+  - minifies the site's scripts (the page's and the module's, not the tests' pages in test/) with
+    the esbuild that package.json pins, keeping each file's licence lines and no source map;
+  - writes the manifest of every file of the site as served (its size and SHA-256), and a version
+    made from their bytes, into sw.js, so that a changed site installs as a new service worker on
+    the next visit, and only once every file it fetched is the one built;
+  - puts a gzip and a brotli form beside each text file and the wasm (main.js.gz, main.js.br) for
+    servers that send them to browsers that accept them; the manifest does not list them, since a
+    browser never asks for them by name.
+Needs Debian's fonttools, python3-brotli and librsvg2-bin, and node_modules (scripts/install-deps.sh
+web).
 """
+import gzip
 import hashlib
 import json
 import pathlib
@@ -34,6 +41,14 @@ POLICY_FILE = ROOT / "src" / "web" / "content-security-policy.txt"
 # Directives a browser ignores in a meta element; only a header can carry them.
 HEADER_ONLY_DIRECTIVES = ("frame-ancestors", "report-uri", "sandbox")
 POLICY_META = re.compile(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)')
+MINIFIER = ROOT / "node_modules" / ".bin" / "esbuild"
+# Scripts that are not ES modules, whose top-level names are seen by others.
+CLASSIC_SCRIPTS = ("sw.js",)
+# Lines a script keeps as written, at its top: its licence, and the manifest line that
+# stamp_service_worker() fills in (and tests read back) in sw.js, which is its first statement.
+KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
+COMPRESSED_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
+COMPRESSED_FORMS = (".gz", ".br")
 
 # Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
 EXTRA_CHARACTERS = (
@@ -115,6 +130,32 @@ def write_policy(site):
     page.write_text(stamped, encoding="utf-8")
 
 
+def minify_scripts(site):
+    if not MINIFIER.exists():
+        sys.exit(f"{MINIFIER} is missing: run scripts/install-deps.sh web")
+    for path in sorted(site.glob("*.js")):
+        source = path.read_text(encoding="utf-8")
+        kept = KEPT_LINE.findall(source)
+        module = [] if path.name in CLASSIC_SCRIPTS else ["--format=esm"]
+        minified = subprocess.run(
+            [str(MINIFIER), "--minify", "--charset=utf8", "--log-level=warning", *module],
+            input=KEPT_LINE.sub("", source), capture_output=True, text=True, check=True).stdout
+        path.write_text("".join(line + "\n" for line in kept) + minified, encoding="utf-8")
+
+
+def precompress(site):
+    """The compressed forms of every text file and the wasm, made anew from the files as built."""
+    for form in COMPRESSED_FORMS:
+        for old in site.rglob("*" + form):
+            old.unlink()
+    import brotli
+    for path in sorted(site.rglob("*")):
+        if path.is_file() and path.suffix in COMPRESSED_SUFFIXES:
+            data = path.read_bytes()
+            path.with_name(path.name + ".gz").write_bytes(gzip.compress(data, 9, mtime=0))
+            path.with_name(path.name + ".br").write_bytes(brotli.compress(data, quality=11))
+
+
 def manifest_entry(url, path):
     data = path.read_bytes()
     return {"url": url, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
@@ -123,7 +164,7 @@ def manifest_entry(url, path):
 def stamp_service_worker(site):
     worker = site / "sw.js"
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
-                   if p.is_file() and p.name != "sw.js")
+                   if p.is_file() and p.name != "sw.js" and p.suffix not in COMPRESSED_FORMS)
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
@@ -148,7 +189,9 @@ def main():
     make_font(site)
     make_icons(site)
     write_policy(site)
+    minify_scripts(site)
     version = stamp_service_worker(site)
+    precompress(site)
     print(f"site {site}: version {version}, font {(site / FONT_FILE).stat().st_size} bytes")
 
 
