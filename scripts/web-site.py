@@ -79,16 +79,18 @@ def make_font(site):
     (site / "fonts" / "characters.txt").write_text(text + "\n", encoding="utf-8")
     subprocess.run(
         ["pyftsubset", str(FACE), f"--text={text}", "--flavor=woff2", f"--output-file={target}",
-         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14"],
+         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14", "--no-hinting"],
         check=True)
     rename_family(target)
     shutil.copy(ROOT / "LICENSES" / "IPA.txt", site / "fonts" / "LICENSE-IPA.txt")
 
 
 def rename_family(path):
-    """Gives the subset a family name of its own (the licence forbids the original's name)."""
+    """Gives the subset a family name of its own (the licence forbids the original's name). The
+    face's own time stamp stays, so that the same sources make the same font, and so the same
+    site version: a rebuild that changed nothing makes no browser fetch the site again."""
     from fontTools.ttLib import TTFont
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     names = font["name"]
     for record in list(names.names):
         if record.nameID in (1, 3, 4, 6, 16, 17, 18, 21, 22):
