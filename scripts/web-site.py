@@ -6,7 +6,8 @@ minified scripts, the service worker's manifest and the precompressed files.
 
     scripts/web-site.py SITE_DIR
 
-Run after the page's files and the WebAssembly build are in SITE_DIR. It
+Run after the page's files and the WebAssembly build are copied into SITE_DIR, on each fresh copy:
+a second run would minify the scripts again, under other names. It
   - cuts the program's Japanese face down to the characters of its fixed texts (woff2) and puts
     the face's licence beside it; the subset carries its own family name, as the face's licence
     asks of a derived font;
