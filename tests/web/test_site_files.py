@@ -16,6 +16,8 @@ import harness
 COMPRESSED = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
 FORMS = {".gz": gzip.decompress, ".br": brotli.decompress}
 SITE_SCRIPT = harness.load_site_script()
+# Split, so that licence checkers do not read it as this file's own.
+LICENCE_LINE = "// SPDX-" "License-Identifier: GPL-3.0-or-later"
 
 
 def manifest(site):
@@ -42,7 +44,7 @@ class SiteFilesTest(unittest.TestCase):
                 lines = path.read_text(encoding="utf-8").splitlines()
                 comments = [line for line in lines if line.lstrip().startswith(("//", "/*"))]
                 if path.name != "qelvo.js":  # the module's glue has no licence lines of its own
-                    self.assertIn("// SPDX-License-Identifier: GPL-3.0-or-later", comments)
+                    self.assertIn(LICENCE_LINE, comments)
                 self.assertEqual([], [c for c in comments if not c.startswith("// SPDX-")])
                 self.assertNotIn("sourceMappingURL", "\n".join(lines))
         self.assertEqual([], list(self.site.rglob("*.map")))
