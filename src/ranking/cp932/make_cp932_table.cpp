@@ -158,39 +158,27 @@ std::vector<std::uint16_t> compactDecoding(const std::vector<CodePair>& decode)
     return entries;
 }
 
-// The pairs of an encoding index, ordered by character.
-std::vector<CodePair> encodePairs(const std::vector<std::uint16_t>& codeOf)
+// The code each character is stored as, by character, as encodingIndex() gives it.
+std::vector<std::uint16_t> indexOf(const std::vector<CodePair>& encode)
 {
-    std::vector<CodePair> pairs;
-    for (std::uint32_t unicode = 0; unicode < codeOf.size(); ++unicode) {
-        if (codeOf[unicode] != NoCode) {
-            pairs.push_back({codeOf[unicode], static_cast<std::uint16_t>(unicode)});
-        }
+    std::vector<std::uint16_t> codeOf(0x10000, NoCode);
+    for (const CodePair& pair : encode) {
+        codeOf[pair.unicode] = pair.code;
     }
-    return pairs;
+    return codeOf;
 }
 
 // What iconv stores otherwise than encodingIndex() makes of the decoding pairs alone.
 std::vector<CodePair> encodingExceptions(const std::vector<CodePair>& decode,
                                          const std::vector<CodePair>& encode)
 {
-    const std::vector<CodePair> derived = encodePairs(encodingIndex(decode, {}));
+    const std::vector<std::uint16_t> derived = encodingIndex(decode, {});
+    const std::vector<std::uint16_t> wanted = indexOf(encode);
     std::vector<CodePair> exceptions;
-    auto at = derived.begin();
-    for (const CodePair& pair : encode) {
-        for (; at != derived.end() && at->unicode < pair.unicode; ++at) {
-            exceptions.push_back({NoCode, at->unicode});
+    for (std::uint32_t unicode = 0; unicode < wanted.size(); ++unicode) {
+        if (derived[unicode] != wanted[unicode]) {
+            exceptions.push_back({wanted[unicode], static_cast<std::uint16_t>(unicode)});
         }
-        const bool same = at != derived.end() && *at == pair;
-        if (at != derived.end() && at->unicode == pair.unicode) {
-            ++at;
-        }
-        if (!same) {
-            exceptions.push_back(pair);
-        }
-    }
-    for (; at != derived.end(); ++at) {
-        exceptions.push_back({NoCode, at->unicode});
     }
     return exceptions;
 }
@@ -253,7 +241,7 @@ int main(int argc, char** argv)
     const std::vector<CodePair> exceptions = encodingExceptions(decodeTable, encodeTable);
     // Read back as the browser build reads it: only a table that gives iconv's pairs is kept.
     const std::vector<CodePair> decoded = decodePairs(decoding);
-    if (decoded != decodeTable || encodePairs(encodingIndex(decoded, exceptions)) != encodeTable) {
+    if (decoded != decodeTable || encodingIndex(decoded, exceptions) != indexOf(encodeTable)) {
         std::cerr << "make_cp932_table: the compact table does not read back as iconv's\n";
         return 1;
     }
