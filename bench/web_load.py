@@ -15,6 +15,9 @@ Measures the site that scripts/web.sh build made (build/web/site), served from 1
     in a fresh browser profile; the ratios are taken per round, their median shown;
   - click -> repaint: a click on an answer or the start button until the second animation
     frame after it, and the part of it spent in the click's own handler;
+  - the first tap: a real click (through the browser's input) on the start button of a page
+    just loaded, from its pointerdown to the first animation frame after its click, which is
+    the frame that shows the game started;
   - memory after 1 and after 100 games played to their time-outs on the tests' clock, the
     ranking window closed after each: the JS heap in use after a forced garbage collection
     (CDP Runtime.getHeapUsage), the WebAssembly module's memory, and the page's DOM nodes and
@@ -67,7 +70,8 @@ def make_site(work):
     site = harness.make_site(work)
     if not harness.has_core(site):
         sys.exit("no WebAssembly build: run scripts/web.sh build first")
-    shutil.copy(ROOT / "bench" / "web_bare.html", site / "bare.html")
+    for suffix in ("html", "css", "js"):
+        shutil.copy(ROOT / "bench" / f"web_bare.{suffix}", site / f"bare.{suffix}")
     return site
 
 
@@ -126,6 +130,30 @@ def click_times(work, server, clicks=40):
             answers.append(driver.execute_async_script(CLICK, "kotae_0"))
             driver.execute_async_script(CLICK, "kotae_0")  # taken back
         return starts, answers
+    finally:
+        driver.quit()
+
+
+# Before the tap: the pointerdown's time stamp, then the first frame after the click.
+WATCH_FIRST_TAP = """
+    window.firstTap = {};
+    addEventListener('pointerdown', (e) => { firstTap.down = e.timeStamp; },
+                     {capture: true, once: true});
+    addEventListener('click', () => requestAnimationFrame(() => {
+      firstTap.frame = performance.now();
+    }), {once: true});"""
+
+
+def first_tap(work, server):
+    """pointerdown -> the frame after the click, in ms, for the first tap of a fresh page."""
+    driver = open_browser(work)
+    try:
+        driver.get(server.url())
+        harness.wait_for(driver, "return window.benchTimes && benchTimes.painted")
+        driver.execute_script(WATCH_FIRST_TAP)
+        driver.find_element("css selector", '#Form1 [data-name="Command1"]').click()
+        harness.wait_for(driver, "return window.firstTap.frame")
+        return driver.execute_script("return firstTap.frame - firstTap.down")
     finally:
         driver.quit()
 
@@ -211,6 +239,9 @@ def main():
                 handler, repaint = median_pair(values)
                 print(f"click -> repaint, {label}: {repaint:.1f} ms "
                       f"(handler {handler:.2f} ms), median of {len(values)}")
+            taps = [first_tap(work, server) for _ in range(rounds)]
+            print(f"first tap -> next frame: median {statistics.median(taps):.1f} ms, worst "
+                  f"{max(taps):.1f} ms, of {rounds} fresh pages")
             for games, heap, module, nodes, listeners in memory_after_games(work, server):
                 print(f"after {games:>3} games: JS heap {heap / 1024:.0f} KiB, module memory "
                       f"{module / 1024:.0f} KiB, {nodes} DOM nodes, {listeners} listeners")

@@ -1,22 +1,30 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Finishes a copied site folder: the web font, the install icons, the page's security policy and
-the service worker's manifest.
+"""Finishes a copied site folder: the web font, the install icons, the page's security policy, the
+minified scripts, the service worker's manifest and the precompressed files.
 
     scripts/web-site.py SITE_DIR
 
-Run after the page's files and the WebAssembly build are in SITE_DIR. It
+Run after the page's files and the WebAssembly build are copied into SITE_DIR, on each fresh copy:
+a second run would minify the scripts again, under other names. It
   - cuts the program's Japanese face down to the characters of its fixed texts (woff2) and puts
     the face's licence beside it; the subset carries its own family name, as the face's licence
     asks of a derived font;
   - renders the icons the web app manifest names from the desktop icon;
   - writes the Content-Security-Policy (src/web/content-security-policy.txt) into index.html;
-  - writes the manifest of every file of the site (its size and SHA-256), and a version made from
-    their bytes, into sw.js, so that a changed site installs as a new service worker on the next
-    visit, and only once every file it fetched is the one built.
-Needs Debian's fonttools, python3-brotli and librsvg2-bin.
+  - minifies the site's scripts (the page's and the module's, not the tests' pages in test/) with
+    the esbuild that package.json pins, keeping each file's licence lines and no source map;
+  - writes the manifest of every file of the site as served (its size and SHA-256), and a version
+    made from their bytes, into sw.js, so that a changed site installs as a new service worker on
+    the next visit, and only once every file it fetched is the one built;
+  - puts a gzip and a brotli form beside each text file and the wasm (main.js.gz, main.js.br) for
+    servers that send them to browsers that accept them; the manifest does not list them, since a
+    browser never asks for them by name.
+Needs Debian's fonttools, python3-brotli and librsvg2-bin, and node_modules (scripts/install-deps.sh
+web).
 """
+import gzip
 import hashlib
 import json
 import pathlib
@@ -34,6 +42,14 @@ POLICY_FILE = ROOT / "src" / "web" / "content-security-policy.txt"
 # Directives a browser ignores in a meta element; only a header can carry them.
 HEADER_ONLY_DIRECTIVES = ("frame-ancestors", "report-uri", "sandbox")
 POLICY_META = re.compile(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)')
+MINIFIER = ROOT / "node_modules" / ".bin" / "esbuild"
+# Scripts that are not ES modules, whose top-level names are seen by others.
+CLASSIC_SCRIPTS = ("sw.js",)
+# Lines a script keeps as written, at its top: its licence, and the manifest line that
+# stamp_service_worker() fills in (and tests read back) in sw.js, which is its first statement.
+KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
+COMPRESSED_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
+COMPRESSED_FORMS = (".gz", ".br")
 
 # Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
 EXTRA_CHARACTERS = (
@@ -64,16 +80,18 @@ def make_font(site):
     (site / "fonts" / "characters.txt").write_text(text + "\n", encoding="utf-8")
     subprocess.run(
         ["pyftsubset", str(FACE), f"--text={text}", "--flavor=woff2", f"--output-file={target}",
-         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14"],
+         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14", "--no-hinting"],
         check=True)
     rename_family(target)
     shutil.copy(ROOT / "LICENSES" / "IPA.txt", site / "fonts" / "LICENSE-IPA.txt")
 
 
 def rename_family(path):
-    """Gives the subset a family name of its own (the licence forbids the original's name)."""
+    """Gives the subset a family name of its own (the licence forbids the original's name). The
+    face's own time stamp stays, so that the same sources make the same font, and so the same
+    site version: a rebuild that changed nothing makes no browser fetch the site again."""
     from fontTools.ttLib import TTFont
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     names = font["name"]
     for record in list(names.names):
         if record.nameID in (1, 3, 4, 6, 16, 17, 18, 21, 22):
@@ -115,6 +133,32 @@ def write_policy(site):
     page.write_text(stamped, encoding="utf-8")
 
 
+def minify_scripts(site):
+    if not MINIFIER.exists():
+        sys.exit(f"{MINIFIER} is missing: run scripts/install-deps.sh web")
+    for path in sorted(site.glob("*.js")):
+        source = path.read_text(encoding="utf-8")
+        kept = KEPT_LINE.findall(source)
+        module = [] if path.name in CLASSIC_SCRIPTS else ["--format=esm"]
+        minified = subprocess.run(
+            [str(MINIFIER), "--minify", "--charset=utf8", "--log-level=warning", *module],
+            input=KEPT_LINE.sub("", source), capture_output=True, text=True, check=True).stdout
+        path.write_text("".join(line + "\n" for line in kept) + minified, encoding="utf-8")
+
+
+def precompress(site):
+    """The compressed forms of every text file and the wasm, made anew from the files as built."""
+    for form in COMPRESSED_FORMS:
+        for old in site.rglob("*" + form):
+            old.unlink()
+    import brotli
+    for path in sorted(site.rglob("*")):
+        if path.is_file() and path.suffix in COMPRESSED_SUFFIXES:
+            data = path.read_bytes()
+            path.with_name(path.name + ".gz").write_bytes(gzip.compress(data, 9, mtime=0))
+            path.with_name(path.name + ".br").write_bytes(brotli.compress(data, quality=11))
+
+
 def manifest_entry(url, path):
     data = path.read_bytes()
     return {"url": url, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
@@ -123,7 +167,7 @@ def manifest_entry(url, path):
 def stamp_service_worker(site):
     worker = site / "sw.js"
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
-                   if p.is_file() and p.name != "sw.js")
+                   if p.is_file() and p.name != "sw.js" and p.suffix not in COMPRESSED_FORMS)
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
@@ -148,7 +192,9 @@ def main():
     make_font(site)
     make_icons(site)
     write_policy(site)
+    minify_scripts(site)
     version = stamp_service_worker(site)
+    precompress(site)
     print(f"site {site}: version {version}, font {(site / FONT_FILE).stat().st_size} bytes")
 
 

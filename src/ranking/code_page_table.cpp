@@ -10,27 +10,40 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace qelvo::cp932 {
 namespace {
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-std::optional<std::uint16_t> find(std::span<const CodePair> table, std::uint16_t key,
-                                  std::uint16_t CodePair::*field, std::uint16_t CodePair::*result)
+struct Tables {
+    std::vector<CodePair> decode;       // by code
+    std::vector<std::uint16_t> codeOf;  // by character
+};
+
+// Built from the compact table at the first conversion.
+const Tables& tables()
 {
-    const auto at = std::lower_bound(
-        table.begin(), table.end(), key,
-        [field](const CodePair& pair, std::uint16_t wanted) { return pair.*field < wanted; });
-    if (at == table.end() || (*at).*field != key) {
-        return std::nullopt;
-    }
-    return (*at).*result;
+    static const Tables built = [] {
+        const CompactTable compact = compactTable();
+        Tables made{decodePairs(compact.decoding), {}};
+        made.codeOf = encodingIndex(made.decode, compact.encodingExceptions);
+        return made;
+    }();
+    return built;
 }
 
 std::optional<std::uint16_t> characterOf(std::uint16_t code)
 {
-    return find(decodeTable(), code, &CodePair::code, &CodePair::unicode);
+    const std::vector<CodePair>& table = tables().decode;
+    const auto at = std::lower_bound(
+        table.begin(), table.end(), code,
+        [](const CodePair& pair, std::uint16_t wanted) { return pair.code < wanted; });
+    if (at == table.end() || at->code != code) {
+        return std::nullopt;
+    }
+    return at->unicode;
 }
 
 // The code point of one UTF-8 sequence whose lead and continuation bytes are already checked,
@@ -61,15 +74,14 @@ std::optional<std::string> encodeCharacter(std::string_view utf8Character)
     if (!value || *value > 0xFFFF) {
         return std::nullopt;
     }
-    const std::optional<std::uint16_t> code = find(
-        encodeTable(), static_cast<std::uint16_t>(*value), &CodePair::unicode, &CodePair::code);
-    if (!code) {
+    const std::uint16_t code = tables().codeOf[*value];
+    if (code == NoCode) {
         return std::nullopt;
     }
-    if (*code < 0x100) {
-        return std::string(1, static_cast<char>(*code));
+    if (code < 0x100) {
+        return std::string(1, static_cast<char>(code));
     }
-    return std::string{static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)};
+    return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
 std::string decode(std::string_view cp932)

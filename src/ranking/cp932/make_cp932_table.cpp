@@ -4,13 +4,16 @@
 // Writes the browser build's CP932 table (ranking/cp932_table.h) as a C++ source. It runs on the
 // build machine and asks the desktop's conversion, the C library's iconv, about every one-byte
 // and two-byte code and every Unicode character, so the table holds exactly what the desktop
-// does, the characters that share a code (U+301C stored as FULLWIDTH TILDE) included.
+// does, the characters that share a code (U+301C stored as FULLWIDTH TILDE) included. The table
+// is written in its compact form and read back before it is kept.
 //
 //   make_cp932_table <output.cpp>
 
 #include "ranking/code_page.h"
+#include "ranking/cp932_table.h"
 #include "shared/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +26,7 @@ namespace {
 
 using qelvo::cp932Character;
 using qelvo::fromCp932;
+using namespace qelvo::cp932;
 
 struct Pair {
     std::uint32_t code;
@@ -50,7 +54,7 @@ std::optional<char32_t> wholeCharacter(const std::string& bytes)
     return value;
 }
 
-std::vector<Pair> decodePairs()
+std::vector<Pair> iconvDecodePairs()
 {
     std::vector<Pair> pairs;
     std::vector<bool> single(256);
@@ -74,7 +78,7 @@ std::vector<Pair> decodePairs()
     return pairs;
 }
 
-std::vector<Pair> encodePairs()
+std::vector<Pair> iconvEncodePairs()
 {
     std::vector<Pair> pairs;
     for (char32_t value = 0; value < 0x110000; ++value) {
@@ -98,11 +102,13 @@ std::vector<Pair> encodePairs()
 }
 
 // The table's shape holds only codes of up to two bytes and characters of the Basic
-// Multilingual Plane; an iconv that gives anything else must stop the build, not be cut.
+// Multilingual Plane outside the surrogates (where its marks lie); an iconv that gives anything
+// else must stop the build, not be cut.
 bool fits(const std::vector<Pair>& pairs, const char* what)
 {
     for (const Pair& pair : pairs) {
-        if (pair.code > 0xFFFF || pair.unicode > 0xFFFF) {
+        if (pair.code > 0xFFFF || pair.unicode > 0xFFFF ||
+            (pair.unicode >= 0xD800 && pair.unicode <= 0xDFFF)) {
             std::fprintf(stderr, "make_cp932_table: %s pair %X/U+%X does not fit the table\n", what,
                          pair.code, pair.unicode);
             return false;
@@ -111,15 +117,104 @@ bool fits(const std::vector<Pair>& pairs, const char* what)
     return true;
 }
 
-void writeArray(std::ostream& out, const char* name, const std::vector<Pair>& pairs)
+std::vector<CodePair> codePairs(const std::vector<Pair>& pairs)
 {
-    out << "constexpr CodePair " << name << "[] = {\n";
-    char entry[32];
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        std::snprintf(entry, sizeof entry, "{0x%04X, 0x%04X},", pairs[i].code, pairs[i].unicode);
-        out << (i % 6 == 0 ? "    " : " ") << entry << (i % 6 == 5 ? "\n" : "");
+    std::vector<CodePair> narrow;
+    for (const Pair& pair : pairs) {
+        narrow.push_back(
+            {static_cast<std::uint16_t>(pair.code), static_cast<std::uint16_t>(pair.unicode)});
     }
-    out << "\n};\n";
+    return narrow;
+}
+
+// The decoding entries of cp932_table.h: each code's character, runs and gaps as marks.
+std::vector<std::uint16_t> compactDecoding(const std::vector<CodePair>& decode)
+{
+    std::vector<std::uint16_t> entries;
+    const auto mark = [&](std::uint16_t kind, std::uint32_t count) {
+        for (; count > 0; count -= std::min<std::uint32_t>(count, MarkCount)) {
+            entries.push_back(
+                static_cast<std::uint16_t>(kind | std::min<std::uint32_t>(count, MarkCount)));
+        }
+    };
+    std::uint32_t next = 0;  // the code the next entry stands for
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < decode.size(); ++i) {
+        const CodePair& pair = decode[i];
+        const bool continues =
+            i > 0 && pair.code == next && pair.unicode == decode[i - 1].unicode + 1U;
+        if (continues) {
+            ++run;
+            ++next;
+            continue;
+        }
+        mark(RunMark, run);
+        run = 0;
+        mark(GapMark, pair.code - next);
+        entries.push_back(pair.unicode);
+        next = pair.code + 1U;
+    }
+    mark(RunMark, run);
+    return entries;
+}
+
+// The code each character is stored as, by character, as encodingIndex() gives it.
+std::vector<std::uint16_t> indexOf(const std::vector<CodePair>& encode)
+{
+    std::vector<std::uint16_t> codeOf(0x10000, NoCode);
+    for (const CodePair& pair : encode) {
+        codeOf[pair.unicode] = pair.code;
+    }
+    return codeOf;
+}
+
+// What iconv stores otherwise than encodingIndex() makes of the decoding pairs alone.
+std::vector<CodePair> encodingExceptions(const std::vector<CodePair>& decode,
+                                         const std::vector<CodePair>& encode)
+{
+    const std::vector<std::uint16_t> derived = encodingIndex(decode, {});
+    const std::vector<std::uint16_t> wanted = indexOf(encode);
+    std::vector<CodePair> exceptions;
+    for (std::uint32_t unicode = 0; unicode < wanted.size(); ++unicode) {
+        if (derived[unicode] != wanted[unicode]) {
+            exceptions.push_back({wanted[unicode], static_cast<std::uint16_t>(unicode)});
+        }
+    }
+    return exceptions;
+}
+
+template <typename Entry, typename Write>
+void writeArray(std::ostream& out, const char* type, const char* name,
+                const std::vector<Entry>& entries, std::size_t perLine, Write write)
+{
+    out << "constexpr std::array<" << type << ", " << entries.size() << "> " << name << "{{\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out << (i % perLine == 0 ? "    " : " ");
+        write(entries[i]);
+        out << (i % perLine == perLine - 1 || i + 1 == entries.size() ? "\n" : "");
+    }
+    out << "}};\n";
+}
+
+void writeTable(std::ostream& out, const std::vector<std::uint16_t>& decoding,
+                const std::vector<CodePair>& exceptions)
+{
+    char text[32];
+    out << "// Generated by make_cp932_table from the build machine's iconv. Do not edit.\n"
+           "#include \"ranking/cp932_table.h\"\n\n#include <array>\n\n"
+           "namespace qelvo::cp932 {\nnamespace {\n\n";
+    writeArray(out, "std::uint16_t", "Decoding", decoding, 10, [&](std::uint16_t entry) {
+        std::snprintf(text, sizeof text, "0x%04X,", entry);
+        out << text;
+    });
+    out << "\n";
+    writeArray(out, "CodePair", "EncodingExceptions", exceptions, 6, [&](const CodePair& pair) {
+        std::snprintf(text, sizeof text, "{0x%04X, 0x%04X},", pair.code, pair.unicode);
+        out << text;
+    });
+    out << "\n}  // namespace\n\n"
+           "CompactTable compactTable()\n{\n    return {Decoding, EncodingExceptions};\n}\n\n"
+           "}  // namespace qelvo::cp932\n";
 }
 
 }  // namespace
@@ -130,8 +225,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_cp932_table <output.cpp>\n";
         return 2;
     }
-    const std::vector<Pair> decode = decodePairs();  // in code order by construction
-    const std::vector<Pair> encode = encodePairs();  // in character order by construction
+    const std::vector<Pair> decode = iconvDecodePairs();  // in code order by construction
+    const std::vector<Pair> encode = iconvEncodePairs();  // in character order by construction
     // A C library without CP932 would give an ASCII-only table: refuse rather than ship it.
     if (decode.size() < 7000 || encode.size() < 7000) {
         std::cerr << "make_cp932_table: this machine's iconv has no CP932\n";
@@ -140,17 +235,18 @@ int main(int argc, char** argv)
     if (!fits(decode, "decode") || !fits(encode, "encode")) {
         return 1;
     }
+    const std::vector<CodePair> decodeTable = codePairs(decode);
+    const std::vector<CodePair> encodeTable = codePairs(encode);
+    const std::vector<std::uint16_t> decoding = compactDecoding(decodeTable);
+    const std::vector<CodePair> exceptions = encodingExceptions(decodeTable, encodeTable);
+    // Read back as the browser build reads it: only a table that gives iconv's pairs is kept.
+    const std::vector<CodePair> decoded = decodePairs(decoding);
+    if (decoded != decodeTable || encodingIndex(decoded, exceptions) != indexOf(encodeTable)) {
+        std::cerr << "make_cp932_table: the compact table does not read back as iconv's\n";
+        return 1;
+    }
     std::ofstream out(argv[1], std::ios::trunc);
-    out << "// Generated by make_cp932_table from the build machine's iconv. Do not edit.\n"
-           "#include \"ranking/cp932_table.h\"\n\n"
-           "namespace qelvo::cp932 {\nnamespace {\n\n";
-    writeArray(out, "Decode", decode);
-    out << "\n";
-    writeArray(out, "Encode", encode);
-    out << "\n}  // namespace\n\n"
-           "std::span<const CodePair> decodeTable()\n{\n    return Decode;\n}\n\n"
-           "std::span<const CodePair> encodeTable()\n{\n    return Encode;\n}\n\n"
-           "}  // namespace qelvo::cp932\n";
+    writeTable(out, decoding, exceptions);
     out.close();
     return out ? 0 : 1;
 }

@@ -1,0 +1,89 @@
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The site's files as the build makes them: the scripts minified with their licence lines and no
+source map, a gzip and a brotli form beside each text file and the wasm that give its bytes back,
+and a service worker manifest that describes the files as served and lists no compressed form."""
+import gzip
+import json
+import pathlib
+import tempfile
+import unittest
+
+import brotli
+
+import harness
+
+COMPRESSED = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
+FORMS = {".gz": gzip.decompress, ".br": brotli.decompress}
+SITE_SCRIPT = harness.load_site_script()
+# Split, so that licence checkers do not read it as this file's own.
+LICENCE_LINE = "// SPDX-" "License-Identifier: GPL-3.0-or-later"
+
+
+def manifest(site):
+    line = next(line for line in (site / "sw.js").read_text(encoding="utf-8").splitlines()
+                if line.startswith("const PRECACHE = "))
+    return json.loads(line.removeprefix("const PRECACHE = ").removesuffix(";"))
+
+
+def site_files(site):
+    return sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file())
+
+
+class SiteFilesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        built = harness.settings["built_site"]
+        if not built or not harness.has_core(pathlib.Path(built)):
+            raise unittest.SkipTest("no built site (scripts/web.sh build)")
+        cls.site = pathlib.Path(built)
+
+    def test_scripts_are_minified_keeping_their_licence_and_no_source_map(self):
+        for path in sorted(self.site.glob("*.js")):
+            with self.subTest(path.name):
+                lines = path.read_text(encoding="utf-8").splitlines()
+                comments = [line for line in lines if line.lstrip().startswith(("//", "/*"))]
+                if path.name != "qelvo.js":  # the module's glue has no licence lines of its own
+                    self.assertIn(LICENCE_LINE, comments)
+                self.assertEqual([], [c for c in comments if not c.startswith("// SPDX-")])
+                self.assertNotIn("sourceMappingURL", "\n".join(lines))
+        self.assertEqual([], list(self.site.rglob("*.map")))
+
+    def test_each_text_file_and_the_wasm_has_compressed_forms_of_its_bytes(self):
+        originals = [p for p in self.site.rglob("*") if p.is_file() and p.suffix in COMPRESSED]
+        self.assertIn(self.site / "qelvo.wasm", originals)
+        for path in originals:
+            for form, decompress in FORMS.items():
+                with self.subTest(path.relative_to(self.site).as_posix() + form):
+                    compressed = path.with_name(path.name + form).read_bytes()
+                    self.assertEqual(path.read_bytes(), decompress(compressed))
+        # None for a file that is not there, or a form of a form.
+        for form in FORMS:
+            for path in self.site.rglob("*" + form):
+                with self.subTest(path.name):
+                    original = path.with_name(path.name.removesuffix(form))
+                    self.assertTrue(original.suffix in COMPRESSED and original.exists())
+
+    def test_manifest_describes_the_files_as_served_and_no_compressed_form(self):
+        files = manifest(self.site)["files"]
+        listed = [file["url"] for file in files]
+        expected = [name for name in site_files(self.site)
+                    if name != "sw.js" and not name.endswith(tuple(FORMS))]
+        self.assertEqual(["./"] + expected, listed)
+        for file in files:
+            path = self.site / ("index.html" if file["url"] == "./" else file["url"])
+            with self.subTest(file["url"]):
+                self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)
+
+    def test_the_same_files_make_the_same_site(self):
+        # So that a rebuild that changed nothing is the same version, which no browser fetches.
+        with tempfile.TemporaryDirectory(prefix="qelvo-files-") as work:
+            made = [harness.make_site(work, name) for name in ("one", "two")]
+            files = [{name: (site / name).read_bytes() for name in site_files(site)}
+                     for site in made]
+        self.assertEqual(sorted(files[0]), sorted(files[1]))
+        self.assertEqual([], sorted(name for name in files[0] if files[0][name] != files[1][name]))
+
+
+if __name__ == "__main__":
+    unittest.main()
