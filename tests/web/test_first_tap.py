@@ -47,8 +47,9 @@ class FirstTapTest(PageDriving):
     def test_first_gesture_starts_a_game_and_the_context_is_made_after_it(self):
         gestures = {
             "tap": lambda: self.click("Command1"),
-            "key": lambda: ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("n")
-                                                    .key_up(Keys.CONTROL).perform(),
+            # The page's own key for スタート.
+            "key": lambda: ActionChains(self.driver).key_down(Keys.ALT).send_keys("s")
+                                                    .key_up(Keys.ALT).perform(),
         }
         for gesture, perform in gestures.items():
             with self.subTest(gesture):
