@@ -301,10 +301,6 @@ class RankingTest(PageDriving):
                          (len(stored), stored[:RECORD], stored[RECORD:2 * RECORD]))
 
     def test_a_database_that_never_answers_lets_the_window_go_and_keeps_the_result(self):
-        if harness.settings["browser"] == "webkit":
-            # The stuck open made by the test entry does not take hold in MiniBrowser's full
-            # page yet (the save goes through); test_store covers the deadline in WebKit.
-            self.skipTest("stuck open not reproduced in WebKit's full page")
         self.open(harness.TEST_PAGE + "?stuckidb")
         self.play_to_the_list()
         self.click("Command1", "Form3")  # left while the list still loads

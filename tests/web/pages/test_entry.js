@@ -37,9 +37,10 @@ class TestClock {
   }
 }
 
-// A stuck profile: the browser's database never answers an open.
+// A stuck profile: the browser's database never answers an open. Set on the prototype: WebKit
+// may drop a property set on the indexedDB object itself when it makes that object anew.
 if (new URLSearchParams(location.search).has("stuckidb")) {
-  indexedDB.open = () => ({});
+  IDBFactory.prototype.open = () => ({});
 }
 
 const clock = new TestClock();
