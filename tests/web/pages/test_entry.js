@@ -37,8 +37,9 @@ class TestClock {
   }
 }
 
+const query = new URLSearchParams(location.search);
 // A stuck profile: the browser's database never answers an open.
-if (new URLSearchParams(location.search).has("stuckidb")) {
+if (query.has("stuckidb")) {
   indexedDB.open = () => ({});
 }
 
@@ -52,6 +53,8 @@ window.qelvoTest = {
   memoryBytes: () => page?.core.HEAP8.buffer.byteLength ?? 0,
 };
 
-startPage({ clock }).then((started) => {
+// WebKitWebDriver always starts MiniBrowser with a session that keeps site data in memory, so
+// the tests take the storage to last unless a test asks the page to find out.
+startPage({ clock, probeSession: query.has("probesession") }).then((started) => {
   page = started;
 });
