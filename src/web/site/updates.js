@@ -26,15 +26,15 @@ export class VersionUpdates {
 
   register() {
     if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
-    // A page without a worker yet gets its first one, which takes over by itself.
-    const updating = navigator.serviceWorker.controller !== null;
-    if (updating) {
-      navigator.serviceWorker.addEventListener("controllerchange", () => this.#tookOver());
-    }
+    // The first worker a page gets takes over by itself, and is no update.
+    let controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (controlled) this.#tookOver();
+      controlled = true;
+    });
     navigator.serviceWorker
       .register("sw.js")
       .then((registration) => {
-        if (!updating) return;
         this.#follow(registration.waiting);
         this.#follow(registration.installing);
         registration.addEventListener("updatefound", () => this.#follow(registration.installing));
