@@ -6,7 +6,8 @@
 // What the player is told about the ranking file carried to and from their own files, and about
 // a storage that keeps the list out of their reach (the browser's): one table, each text with a
 // key a front end asks for it by. The main screen shows the file's; the page shows the storage's
-// own at the moments only it sees (at the start of a visit, on a list found gone).
+// own at the moments only it sees (at the start of a visit, on a list found gone), and that it
+// runs a new version of itself.
 
 #include <array>
 #include <string>
@@ -36,6 +37,10 @@ inline constexpr NamedMessage NothingToDownload = {"nothingToDownload", "成績�
 inline constexpr NamedMessage Blocked = {
     "blocked", "成績の保存",
     "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n"
+    "成績一覧に名前を残すことはできません。"};
+inline constexpr NamedMessage SessionOnly = {
+    "sessionOnly", "成績の保存",
+    "このブラウザーの設定（プライベートブラウズなど）では、ページを閉じると成績が消えます。\n"
     "成績一覧に名前を残すことはできません。"};
 inline constexpr NamedMessage Full = {
     "full", "成績の保存",
@@ -68,9 +73,12 @@ inline constexpr NamedMessage ClearFull = {
     "端末の保存領域がいっぱいのため、成績一覧を消去できませんでした。\n"
     "ほかのデータを減らしてから、もう一度お試しください。"};
 
+inline constexpr NamedMessage Updated = {"updated", "ミルカド",
+                                         "ミルカドを新しい版に更新しました。"};
+
 // The ones only the page knows when to show.
-inline constexpr std::array<const NamedMessage*, 5> PageNotices = {&Blocked, &Lost, &HomeScreen,
-                                                                   &Newer, &Damaged};
+inline constexpr std::array<const NamedMessage*, 7> PageNotices = {
+    &Blocked, &SessionOnly, &Lost, &HomeScreen, &Newer, &Damaged, &Updated};
 
 // The failure's text with what the storage said of it on a line of its own; without a detail,
 // the text alone.

@@ -638,13 +638,19 @@ test("clearing asks, blanks records 1 to 11 and keeps the rest; a late answer ac
 
 // ---- the ranking file to and from the player's files ----
 
-test("notices() gives the page the storage's texts it shows itself", async () => {
+test("notices() gives the page the texts it shows itself: its storage, its update", async () => {
   const m = await modulePromise;
   assert.deepEqual(m.notices(), {
     blocked: {
       title: "成績の保存",
       text:
         "このブラウザーの設定（プライベートブラウズなど）では、成績をこの端末に保存できません。\n" +
+        "成績一覧に名前を残すことはできません。",
+    },
+    sessionOnly: {
+      title: "成績の保存",
+      text:
+        "このブラウザーの設定（プライベートブラウズなど）では、ページを閉じると成績が消えます。\n" +
         "成績一覧に名前を残すことはできません。",
     },
     lost: {
@@ -670,6 +676,7 @@ test("notices() gives the page the storage's texts it shows itself", async () =>
       title: "成績一覧",
       text: "保存されていた成績一覧が壊れていました。\n読み取れたところまでを成績一覧として使います。",
     },
+    updated: { title: "ミルカド", text: "ミルカドを新しい版に更新しました。" },
   });
 });
 

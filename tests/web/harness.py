@@ -194,7 +194,7 @@ def start_browser(work_dir, width=1366, height=768):
     return start_webkit(width, height)
 
 
-def start_chromium(work_dir, width, height):
+def start_chromium(work_dir, width, height, incognito=False):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     profile = tempfile.mkdtemp(dir=work_dir, prefix="chromium-")
@@ -207,6 +207,8 @@ def start_chromium(work_dir, width, height):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    if incognito:
+        options.add_argument("--incognito")
     options.add_experimental_option("prefs", {"download.default_directory": str(downloads),
                                               "download.prompt_for_download": False})
     driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)

@@ -47,6 +47,10 @@ class BuiltSiteTest(unittest.TestCase):
         driver.get(self.server.url("?testclock"))
         harness.wait_for(driver, "return document.documentElement.dataset.ready")
         self.assertEqual("undefined", driver.execute_script("return typeof window.qelvoTest"))
+        if harness.settings["browser"] == "webkit":
+            # WebKitWebDriver's session keeps site data in memory, which the page tells first.
+            harness.wait_for(driver, "return document.querySelector('dialog.message[open]')")
+            driver.find_element(By.CSS_SELECTOR, "dialog.message[open] [value=ok]").click()
         countdown = driver.find_element(By.CSS_SELECTOR, '#Form1 [data-name="tokuten"] .shown')
         driver.find_element(By.CSS_SELECTOR, '#Form1 [data-name="Command1"]').click()
         self.assertEqual("10", countdown.get_attribute("textContent"))

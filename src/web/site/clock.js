@@ -27,6 +27,10 @@ export class PageClock {
     this.#tick = null;
   }
 
+  get running() {
+    return this.#tick !== null;
+  }
+
   #follow() {
     clearInterval(this.#interval);
     this.#interval = null;

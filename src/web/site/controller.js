@@ -6,10 +6,13 @@
 export class PageController {
   #core;
   #view;
+  #settled;
 
-  constructor(core, view) {
+  // `settled()` is called after every event has been handled and shown.
+  constructor(core, view, settled = () => {}) {
     this.#core = core;
     this.#view = view;
+    this.#settled = settled;
     view.bindEvents(this);
   }
 
@@ -22,6 +25,7 @@ export class PageController {
   send(event, ...args) {
     this.#core[event](...args);
     this.refresh();
+    this.#settled();
   }
 
   // A core call whose answer the caller applies before it refreshes.

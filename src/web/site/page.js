@@ -13,31 +13,37 @@ import { PlayerFiles } from "./ranking_file.js";
 import { RankingRequests } from "./ranking_requests.js";
 import { StoredRankingFile } from "./storage.js";
 import { StorageNotices } from "./storage_notices.js";
+import { VersionUpdates } from "./updates.js";
 import { Windows } from "./windows.js";
 
 const CORE_MISSING = ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"];
 // The menu item a file given to the page's file input stands for.
 const UPLOAD_ITEM = "rankingUpload";
 
-// `clock` is the countdown's timer: start(periodMs, tick) and stop(). Resolves to the page's
-// controller once the page is ready, or to null when the core could not be loaded.
-export async function startPage({ clock }) {
-  registerServiceWorker();
+// `clock` is the countdown's timer: start(periodMs, tick), stop() and `running`, which is true
+// exactly while a question counts down. `probeSession: false` takes the browser's storage to
+// last beyond the session without asking it. Resolves to the page's controller once the page
+// is ready, or to null when the core could not be loaded.
+export async function startPage({ clock, probeSession = true }) {
+  let windows = null;
+  // A question counts down, or the ranking window waits for the name of the game just ended.
+  const updates = new VersionUpdates(() => clock.running || Boolean(windows?.modalIsShown()));
+  updates.register();
   const beeper = new Beeper();
   const dialogs = new MessageBoxes(document.getElementById("message-template"));
   // The store opens while the core and the face load; the window waits only for those two.
-  const store = StoredRankingFile.open();
+  const store = StoredRankingFile.open(undefined, { probeSession });
   const [core] = await Promise.all([loadCore(), document.fonts.ready]);
   if (!core) {
     await dialogs.inform(...CORE_MISSING);
     return null;
   }
-  const windows = new Windows(
+  windows = new Windows(
     document.getElementById("desktop"),
     document.getElementById("ended"),
     core.windows(),
   );
-  const controller = new PageController(core, windows);
+  const controller = new PageController(core, windows, () => updates.takeOverIfQuiet());
   const notices = new StorageNotices(dialogs, core.notices());
   const files = new PlayerFiles({
     store,
@@ -53,7 +59,10 @@ export async function startPage({ clock }) {
   core.start(makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }));
   controller.refresh();
   document.documentElement.dataset.ready = "true";
-  store.then((opened) => notices.tellAtStart(opened));
+  store.then(async (opened) => {
+    if (updates.takeUpdatedNotice()) await notices.tellUpdated();
+    await notices.tellAtStart(opened);
+  });
   return controller;
 }
 
@@ -65,9 +74,4 @@ async function loadCore() {
     console.error(error);
     return null;
   }
-}
-
-function registerServiceWorker() {
-  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
-  navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
 }

@@ -17,8 +17,9 @@ export class RankingRequests {
     this.#notices = notices;
   }
 
-  // {bytes, read, canSave}: without usable storage there is nowhere to keep a result; a read
-  // the browser refused leaves the list unread.
+  // {bytes, read, canSave}: without usable storage, or with storage the browser empties at the
+  // end of the session, there is nowhere to keep a result; a read the browser refused leaves
+  // the list unread.
   async load() {
     const store = await this.#store;
     if (store.problem === "blocked")
@@ -29,7 +30,7 @@ export class RankingRequests {
       if (!whole || (bytes.length > 0 && !this.#core.isWholeFileImage(bytes))) {
         await this.#notices.tellDamaged();
       }
-      return { bytes, read: true, canSave: true };
+      return { bytes, read: true, canSave: !store.sessionOnly };
     } catch (error) {
       console.warn(error);
       if (error?.name === "VersionError") await this.#notices.tellNewer();

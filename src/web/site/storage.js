@@ -8,7 +8,9 @@
 // save shows it.
 //
 // What the store cannot do silently: when IndexedDB is unusable (private mode in some browsers,
-// storage switched off) it keeps the ranking in memory for this visit and says so; a write the
+// storage switched off) it keeps the ranking in memory for this visit and says so; when
+// IndexedDB works but the browser keeps it only for the session (see keptOnlyForSession) it
+// says that too; a write the
 // browser refuses (storage full) is reported; and a ranking that was saved once and is gone
 // (the browser evicted the site's data) is reported as lost rather than shown as a fresh list.
 // A full eviction also takes every marker the page could keep, so the markers here only catch
@@ -35,6 +37,9 @@ const UNSCOPED = {
 };
 const NAMES = namesFor(new URL(".", import.meta.url).pathname);
 const DEADLINE_MS = 5000;
+// Written and deleted again in one transaction to learn where the browser keeps the database.
+const PROBE = "sessionProbe";
+const ABORTED_WITHOUT_ERROR = "the transaction was aborted";
 
 export class StoredRankingFile {
   #name;
@@ -53,18 +58,44 @@ export class StoredRankingFile {
   /**
    * Opens the store; never throws. `problem` is "blocked" when only memory can be used, and
    * "newer" when a newer version of the page has upgraded the database. A database that does
-   * not answer is tried again at the next use.
+   * not answer is tried again at the next use. `sessionOnly` is true when the browser keeps the
+   * database only until the session ends (asked only when `probeSession`).
    */
-  static async open(name = NAMES.database, { deadlineMs = DEADLINE_MS } = {}) {
+  static async open(name = NAMES.database, { deadlineMs = DEADLINE_MS, probeSession = true } = {}) {
     const store = new StoredRankingFile(name, deadlineMs);
     store.problem = null;
+    store.sessionOnly = false;
     try {
       await store.#connection();
+      if (probeSession) store.sessionOnly = await store.#keptOnlyForSession();
     } catch (error) {
       store.problem = openProblem(error);
       store.detail = describe(error);
     }
     return store;
+  }
+
+  // Whether the database lasts only for the session: a private window or a guest session.
+  //
+  // WebKit keeps a private window's IndexedDB in memory, and that store cannot hold a Blob: the
+  // transaction that puts one aborts with no error of its own, where a store on disk keeps it
+  // (measured in WebKitGTK's MiniBrowser, with and without --private). Chromium gives no sign:
+  // its incognito and guest profiles keep Blobs, navigator.storage.estimate() reports the same
+  // quota (usage + 10 GiB) as a normal profile's, and persisted() is false in both; there the
+  // page keeps asking for the name rather than take a lasting profile for a private one. Any
+  // other failure (a full disk, a deadline) is not taken as a sign either.
+  async #keptOnlyForSession() {
+    try {
+      await this.#transact(MARKERS, "readwrite", (transaction) => {
+        const markers = transaction.objectStore(MARKERS);
+        markers.put(new Blob([PROBE]), PROBE);
+        markers.delete(PROBE);
+        return () => undefined;
+      });
+      return false;
+    } catch (error) {
+      return error?.name === "AbortError" && error.message === ABORTED_WITHOUT_ERROR;
+    }
   }
 
   /** Asks the browser to keep the site's data; resolves whether it will. */
@@ -183,7 +214,7 @@ export class StoredRankingFile {
       const result = work(transaction, reject);
       transaction.oncomplete = () => resolve(result());
       transaction.onerror = transaction.onabort = () =>
-        reject(transaction.error ?? new DOMException("the transaction was aborted", "AbortError"));
+        reject(transaction.error ?? new DOMException(ABORTED_WITHOUT_ERROR, "AbortError"));
     });
     return withDeadline(ended, this.#deadlineMs, () => {
       try {

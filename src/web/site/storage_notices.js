@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// When the player is told about the browser's storage: that it keeps nothing, that a list saved
-// before has gone, that a newer version of the page keeps it, that it was damaged (once a
-// visit), and, once, how an iPad keeps the list. The texts are the core's.
+// When the player is told about the browser's storage: that it keeps nothing, that it keeps
+// the list only until the session ends, that a list saved before has gone, that a newer version of the page keeps it, that it was damaged (once a
+// visit), and, once, how an iPad keeps the list; and that the page was updated. The texts are
+// the core's.
 import { isSafariTabOnIPad } from "./ipad.js";
 
 const HOME_SCREEN_HINT_SHOWN = "qelvo.homeScreenHintShown";
@@ -21,11 +22,16 @@ export class StorageNotices {
   // At the start of a visit; `store` is the opened ranking store.
   async tellAtStart(store) {
     if (store.problem === "blocked") await this.#tell("blocked");
+    if (store.sessionOnly) await this.#tell("sessionOnly");
     if (store.problem === "newer") await this.#tell("newer");
     if (isSafariTabOnIPad() && !readFlag(HOME_SCREEN_HINT_SHOWN)) {
       await this.#tell("homeScreen");
       writeFlag(HOME_SCREEN_HINT_SHOWN);
     }
+  }
+
+  tellUpdated() {
+    return this.#tell("updated");
   }
 
   tellLost() {

@@ -3,7 +3,8 @@
 // Keeps every file of the site so that a class can play without the network after one visit.
 // scripts/web-site.py writes the manifest (each file's size and SHA-256) and a version made from
 // the files' bytes into the next line; a changed site is therefore a changed worker, which the
-// browser installs on the next visit, and which then drops the cache of the version before it.
+// browser installs on the next visit, and which takes over when the page lets it (between
+// games) and then drops the cache of the version before it.
 //
 // An update must never break a page that works. A host can answer 200 with the wrong body (its
 // index.html in place of a missing file, a file cut short by an upload), so a new version is
@@ -31,9 +32,13 @@ self.addEventListener("install", (event) => {
       const checked = await Promise.all(PRECACHE.files.map((file) => fetchChecked(file.url)));
       await compileCore(checked);
       await fillCache(checked);
-      await self.skipWaiting();
     })(),
   );
+});
+
+// A new version waits until the page says no game is running (updates.js).
+self.addEventListener("message", (event) => {
+  if (event.data === "skipWaiting") event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener("activate", (event) => {

@@ -37,9 +37,10 @@ class TestClock {
   }
 }
 
+const query = new URLSearchParams(location.search);
 // A stuck profile: the browser's database never answers an open. Set on the prototype: WebKit
 // may drop a property set on the indexedDB object itself when it makes that object anew.
-if (new URLSearchParams(location.search).has("stuckidb")) {
+if (query.has("stuckidb")) {
   IDBFactory.prototype.open = () => ({});
 }
 
@@ -53,6 +54,8 @@ window.qelvoTest = {
   memoryBytes: () => page?.core.HEAP8.buffer.byteLength ?? 0,
 };
 
-startPage({ clock }).then((started) => {
+// WebKitWebDriver always starts MiniBrowser with a session that keeps site data in memory, so
+// the tests take the storage to last unless a test asks the page to find out.
+startPage({ clock, probeSession: query.has("probesession") }).then((started) => {
   page = started;
 });
