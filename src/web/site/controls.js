@@ -79,7 +79,11 @@ function placeBox(el, box, twipsPerPixel) {
 export function applyFont(el, font) {
   if (!font) return;
   el.style.fontSize = `${font.points}pt`;
-  el.style.fontWeight = font.bold ? "bold" : "normal";
+  // The face has no bold: the browser's own emboldening serves, but for a large caption, whose
+  // bold is a stroke as on the desktop.
+  const stroked = font.bold && font.boldStroke > 0;
+  el.style.fontWeight = font.bold && !stroked ? "bold" : "normal";
+  if (stroked) el.style.webkitTextStroke = `${font.boldStroke}em currentColor`;
   el.style.fontStyle = font.italic ? "italic" : "normal";
 }
 

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core's state of a window copied onto its elements: captions, shown and enabled, check
-// marks, spoken texts, the focus, each exponent's place after its x, and the news a screen
-// reader is told.
+// marks, spoken texts, the focus, each caption fitted to its box, each exponent's place after
+// its x, and the news a screen reader is told.
+import { fitCaptions } from "./caption_fit.js";
 import { captionText, setCaption, setSpoken } from "./controls.js";
 
 export function applyState(win, state) {
@@ -17,6 +18,7 @@ export function applyState(win, state) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
   }
+  fitCaptions(win, win.captionFit);
   placeExponents(win, state);
   announce(win, state);
   if (focusTarget && !takeFocus(win, focusTarget)) return;
