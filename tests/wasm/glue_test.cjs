@@ -218,6 +218,7 @@ test("windows() gives every element with its box, look and exponent, in the page
     text: null,
     align: "left",
     wrap: false,
+    lineStarts: [],
     raised: false,
     exponent: "",
     accessibleName: "",

@@ -145,6 +145,15 @@ std::string exponentElement(const WindowTable& window, const Element& element)
     return {};
 }
 
+std::string lineStartsOf(const ControlRow& row)
+{
+    JsonArray starts;
+    for (const int start : row.lineStarts) {
+        starts.raw(std::to_string(start));
+    }
+    return starts.str();
+}
+
 std::string controlOf(const WindowTable& window, const Element& element)
 {
     const ControlRow& row = *element.row;
@@ -159,6 +168,7 @@ std::string controlOf(const WindowTable& window, const Element& element)
         .raw("text", colourOrNull(row.text))
         .text("align", alignName(row.align))
         .flag("wrap", row.wrap)
+        .raw("lineStarts", lineStartsOf(row))
         .flag("raised", row.isExponent)
         .text("exponent", exponentElement(window, element))
         .text("accessibleName", row.spoken)

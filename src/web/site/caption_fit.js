@@ -13,10 +13,10 @@ const ink = document.createElement("canvas").getContext("2d");
 // measured together, so the page is laid out once for all of them.
 export function fitCaptions(win, fit) {
   const changed = [...win.elements.values()].filter(needsFitting);
-  for (const el of changed) resetFit(shownPart(el));
+  for (const el of changed) resetFit(el);
   const lines = changed.filter((el) => !el.classList.contains("wrap"));
-  const placements = lines.map((el) => lineFit(el, fit));
-  lines.forEach((el, i) => applyTransform(shownPart(el), placements[i]));
+  const fits = lines.map((el) => (isSizedToText(el) ? sizedFit(el, fit) : lineFit(el, fit)));
+  lines.forEach((el, i) => fits[i](el));
   for (const el of changed) {
     if (el.classList.contains("wrap")) fitParagraph(el, fit);
     el.fittedCaption = shownPart(el).textContent;
@@ -25,27 +25,62 @@ export function fitCaptions(win, fit) {
 
 function needsFitting(el) {
   // A label not drawn now (hidden, or in a hidden frame) is fitted when it shows.
-  if (!el.classList.contains("label") || el.offsetParent === null) return false;
+  if (!el.classList.contains("label") && !isSizedToText(el)) return false;
+  if (el.offsetParent === null) return false;
   const shown = shownPart(el);
   return shown.textContent !== "" && shown.textContent !== el.fittedCaption;
+}
+
+function isSizedToText(el) {
+  return el.classList.contains("fittedLabel");
 }
 
 function shownPart(el) {
   return el.querySelector(".shown");
 }
 
-function resetFit(shown) {
+function resetFit(el) {
+  const shown = shownPart(el);
   shown.style.transform = "";
   shown.style.width = "";
   shown.style.lineHeight = "";
+  if (isSizedToText(el)) {
+    el.style.paddingLeft = "";
+    el.style.paddingRight = "";
+    el.style.height = el.tableHeight;
+    el.style.marginTop = "";
+  }
 }
+
+// ---- a label sized to its text ----
+
+// Sized to its advance, or to its ink and the margins where those reach further (a glyph the
+// browser emboldens grows past its advance): wider to the right, and as much taller above as
+// below, so that the caption stays where it is drawn.
+function sizedFit(el, fit) {
+  const shown = shownPart(el);
+  const box = clientBox(el);
+  const advance = textBox(shown.firstChild, box);
+  const drawn = lineInk(shown, advance);
+  const left = Math.max(0, fit.margin - drawn.left);
+  const right = Math.max(0, drawn.right + fit.margin - advance.right);
+  const grow = Math.max(0, fit.margin - drawn.top, drawn.bottom + fit.margin - box.height);
+  return () => {
+    if (left > 0) el.style.paddingLeft = `${round(left)}px`;
+    if (right > 0) el.style.paddingRight = `${round(right)}px`;
+    if (grow > 0) {
+      el.style.height = `${round(box.height + 2 * grow)}px`;
+      el.style.marginTop = `${-round(grow)}px`;
+    }
+  };
+}
+
+// ---- one line in a fixed box ----
 
 function applyTransform(shown, { dx, dy, scaleX, scaleY }) {
   if (dx === 0 && dy === 0 && scaleX === 1 && scaleY === 1) return;
   shown.style.transform = `translate(${dx}px, ${dy}px) scale(${scaleX}, ${scaleY})`;
 }
-
-// ---- one line ----
 
 // How a line is moved and scaled so that its ink lies inside the box: placed by its alignment
 // (at the middle of the box's height), then moved inside the margins.
@@ -75,12 +110,13 @@ function lineFit(el, fit) {
   const targetTop = inkTop + shiftInside(inkTop, inkTop + height, fit.margin, box.height);
   // The shown part is scaled from its own top-left corner.
   const origin = { x: shown.offsetLeft, y: shown.offsetTop };
-  return {
+  const placement = {
     dx: round(targetLeft - origin.x - (drawn.left - origin.x) * scaleX),
     dy: round(targetTop - origin.y - (drawn.top - origin.y) * scaleY),
     scaleX,
     scaleY,
   };
+  return () => applyTransform(shown, placement);
 }
 
 // The fraction a length must shrink by to fit its room, rounded down; 1 when it fits.
@@ -118,22 +154,32 @@ function lineInk(shown, advance) {
 // The desktop's order: lines one em apart, then closer up to the tightest step, then narrower
 // at the full step, each narrowing breaking the lines again. A paragraph's height is its lines'
 // steps and one em, whatever line boxes an engine draws (WebKit rounds a step down to a whole
-// pixel); the lines are broken at the width the desktop breaks them, so none is wider.
+// pixel). A paragraph in the lines its table gives keeps them: it closes up as far as its
+// height needs and is narrowed as far as its widest line needs.
 function fitParagraph(el, fit) {
   const shown = shownPart(el);
   const em = parseFloat(getComputedStyle(shown).fontSize);
   const room = { width: el.clientWidth - 2 * fit.margin, height: el.clientHeight - 2 * fit.margin };
-  let tops = null;
+  const lined = el.classList.contains("lined");
+  let tops = [];
   for (const [step, scale] of paragraphTries(fit)) {
+    if (lined && scale < 1) break;
     shown.style.lineHeight = `${step}em`;
     shown.style.width = `${room.width / scale}px`;
     shown.style.transform = `scaleX(${scale})`;
     tops = lineTops(shown.firstChild, clientBox(el));
     if (tops.length === 0 || tops[tops.length - 1] - tops[0] + em <= room.height) break;
   }
+  let scale = shown.style.transform;
+  if (lined) {
+    const lines = textBox(shown.firstChild, clientBox(el));
+    const scaleX = scaleToFit(room.width, lines.right - lines.left, fit);
+    shown.style.width = `${room.width / scaleX}px`;
+    scale = `scaleX(${scaleX})`;
+  }
   // The first line's em (the top of its text) and the lines' start a margin inside the box.
   const dy = fit.margin - (tops.length ? tops[0] : 0);
-  shown.style.transform = `translate(${fit.margin}px, ${round(dy)}px) ${shown.style.transform}`;
+  shown.style.transform = `translate(${fit.margin}px, ${round(dy)}px) ${scale}`;
 }
 
 // [line step in ems, narrowing] in the order they are tried.
