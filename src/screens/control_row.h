@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace qelvo {
@@ -99,6 +100,11 @@ struct ControlRow {
     // that character (from 0); for a caption the screen writes (-1 here) its state names it.
     int exponentAfter = -1;
     const char* exponent = "";
+    // Where the lines after the first of a wrapped fixed caption begin (characters from 0), as
+    // the desktop breaks it in its face at its box's width: a front end whose face lays the
+    // same text a fraction of a pixel wider or breaks by other rules draws these lines. Empty:
+    // the front end breaks the caption itself.
+    std::span<const int> lineStarts{};
 };
 
 // Whether a front end can draw the row as written: a text colour needs a background of the

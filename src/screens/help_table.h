@@ -44,24 +44,33 @@ inline constexpr const char* FormatsText =
 // and two blanks.
 inline constexpr int HowToPlayExampleX = 22;
 
+// Where the desktop breaks each paragraph's lines (characters from 0, the blanks included).
+inline constexpr std::array<int, 2> IntroductionLines = {17, 34};
+inline constexpr std::array<int, 4> HowToPlayLines = {28, 52, 78, 100};
+inline constexpr std::array<int, 5> ScoringLines = {24, 45, 66, 89, 113};
+inline constexpr std::array<int, 5> FormatsLines = {27, 54, 77, 103, 126};
+
 // clang-format off
 inline constexpr ControlRow Introduction = {.name = "Label2", .caption = IntroductionText,
                                             .box = {360, 120, 5550, 1095}, .points = 18,
-                                            .bold = true, .back = Cyan, .text = Red, .wrap = true};
+                                            .bold = true, .back = Cyan, .text = Red, .wrap = true,
+                                            .lineStarts = IntroductionLines};
 inline constexpr ControlRow HowToPlay = {.name = "Label3", .caption = HowToPlayText,
                                          .box = {360, 1320, 5535, 1455}, .points = 14.25,
                                          .back = Green, .text = Black, .wrap = true,
-                                         .exponentAfter = HowToPlayExampleX, .exponent = "Label7"};
+                                         .exponentAfter = HowToPlayExampleX, .exponent = "Label7",
+                                         .lineStarts = HowToPlayLines};
 // Follows HowToPlay so that it is drawn above it, over the "ｘ" of the example.
 inline constexpr ControlRow ExampleExponent = {.name = "Label7", .kind = FittedLabel,
                                                .caption = "２", .box = {4920, 1320, 120, 180},
                                                .back = Green, .text = Black};
 inline constexpr ControlRow Scoring = {.name = "Label4", .caption = ScoringText,
                                        .box = {360, 2880, 5535, 1695}, .points = 14.25,
-                                       .back = Green, .text = Black, .wrap = true};
+                                       .back = Green, .text = Black, .wrap = true,
+                                       .lineStarts = ScoringLines};
 inline constexpr ControlRow Formats = {.name = "Label6", .caption = FormatsText,
                                        .box = {360, 4680, 5535, 1695}, .points = 14.25,
-                                       .back = Green, .wrap = true};
+                                       .back = Green, .wrap = true, .lineStarts = FormatsLines};
 inline constexpr ControlRow BackButton = {.name = "Command1", .kind = Button, .caption = "戻る",
                                           .box = {4680, 6480, 1095, 540}, .points = 12};
 // clang-format on

@@ -3,7 +3,9 @@
 
 // The help window against its drawn layout, and its back button.
 
+#include "screens/help_table.h"
 #include "support/pixels.h"
+#include "ui/caption/draw.h"
 #include "ui/help_window.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 namespace qelvo {
 namespace {
@@ -101,6 +104,35 @@ TEST(HelpWindowLayout, TextsAreExactlyTheGameDescription)
         SCOPED_TRACE(name);
         ASSERT_NE(label(form, name), nullptr);
         EXPECT_EQ(label(form, name)->text(), QString::fromUtf8(text));
+    }
+}
+
+// The page draws the help paragraphs in the lines their table gives: the lines this window
+// breaks them into in the face it draws. A line begins where the text goes back to the left.
+TEST(HelpWindowLayout, ParagraphsBreakWhereTheirTableSays)
+{
+    HelpWindow form(nullptr);
+    for (const ControlRow* row : help_table::Controls) {
+        if (row->lineStarts.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        const auto* paragraph = form.findChild<CaptionLabel*>(QString::fromUtf8(row->name));
+        ASSERT_NE(paragraph, nullptr);
+        const CaptionLayout& layout = paragraph->captionLayout();
+        std::vector<int> starts;
+        qreal previousLeft = -1;
+        for (int i = 0; i < layout.text().size(); ++i) {
+            const QRectF ink = layout.characterInk(i);
+            if (ink.isEmpty()) {
+                continue;  // a blank
+            }
+            if (ink.left() < previousLeft) {
+                starts.push_back(i);
+            }
+            previousLeft = ink.left();
+        }
+        EXPECT_EQ(starts, std::vector<int>(row->lineStarts.begin(), row->lineStarts.end()));
     }
 }
 

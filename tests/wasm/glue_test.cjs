@@ -203,6 +203,7 @@ test("windows() gives every element with its box, look and exponent, in the page
     points: 13.5,
     bold: false,
     italic: false,
+    boldStroke: 0,
     family: "ＭＳ Ｐゴシック",
   });
   // Answer 13: second block, first row, second column, inside the frame.
@@ -212,11 +213,12 @@ test("windows() gives every element with its box, look and exponent, in the page
     parent: "Frame1_0",
     box: { left: 4440, top: 600, width: 1095, height: 375 },
     caption: "",
-    font: { points: 13.5, bold: false, italic: false, family: "ＭＳ Ｐゴシック" },
+    font: { points: 13.5, bold: false, italic: false, boldStroke: 0, family: "ＭＳ Ｐゴシック" },
     back: null,
     text: null,
     align: "left",
     wrap: false,
+    lineStarts: [],
     raised: false,
     exponent: "",
     accessibleName: "",
@@ -224,6 +226,12 @@ test("windows() gives every element with its box, look and exponent, in the page
     spokenAtEachChange: false,
   });
   assert.equal(named(main.controls, "helpyo").font, null);
+  // Only the countdown's 160-pixel figure is made bold by a stroke; smaller bold is the
+  // browser's own, and so is a large caption that is not bold.
+  const stroked = [main, help, ranking].flatMap((window) =>
+    window.controls.filter((c) => c.font?.boldStroke > 0).map((c) => [c.name, c.font.boldStroke]),
+  );
+  assert.deepEqual(stroked, [["tokuten", 1 / 24]]);
   assert.deepEqual(named(main.controls, "sikiyo_3").box, {
     left: 480,
     top: 1200,

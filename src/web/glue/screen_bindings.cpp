@@ -10,6 +10,7 @@
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
+#include "screens/caption_fit.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
@@ -59,14 +60,30 @@ std::string colourOrNull(const Colour& colour)
     return colour ? jsonString(colourText(*colour)) : "null";
 }
 
-// Every window and control is drawn in the one face of the tables.
+// Every window and control is drawn in the one face of the tables, which has no bold of its own:
+// `boldStroke` (in ems) is the stroke that makes a large caption bold.
 std::string fontOf(double points, bool bold, bool italic)
 {
     return JsonObject()
         .number("points", points)
         .flag("bold", bold)
         .flag("italic", italic)
+        .number("boldStroke", caption_fit::boldStrokePerEm(points, bold))
         .text("family", WindowFontFamily)
+        .str();
+}
+
+// How every caption is fitted to its box in the face drawn.
+std::string captionFit()
+{
+    using namespace caption_fit;
+    return JsonObject()
+        .number("margin", Margin)
+        .number("narrowest", NarrowestScale)
+        .number("scaleRounding", ScaleRounding)
+        .number("tightestLineStep", TightestLineStep)
+        .number("lineStepStep", LineStepStep)
+        .number("paragraphScaleStep", ParagraphScaleStep)
         .str();
 }
 
@@ -128,6 +145,15 @@ std::string exponentElement(const WindowTable& window, const Element& element)
     return {};
 }
 
+std::string lineStartsOf(const ControlRow& row)
+{
+    JsonArray starts;
+    for (const int start : row.lineStarts) {
+        starts.raw(std::to_string(start));
+    }
+    return starts.str();
+}
+
 std::string controlOf(const WindowTable& window, const Element& element)
 {
     const ControlRow& row = *element.row;
@@ -142,6 +168,7 @@ std::string controlOf(const WindowTable& window, const Element& element)
         .raw("text", colourOrNull(row.text))
         .text("align", alignName(row.align))
         .flag("wrap", row.wrap)
+        .raw("lineStarts", lineStartsOf(row))
         .flag("raised", row.isExponent)
         .text("exponent", exponentElement(window, element))
         .text("accessibleName", row.spoken)
@@ -193,6 +220,7 @@ std::string windowOf(const WindowTable& window, bool main)
         .number("height", window.clientHeight)
         .text("back", colourText(window.back))
         .raw("font", fontOf(window.points, false, false))
+        .raw("captionFit", captionFit())
         .raw("controls", controls.str())
         .raw("menus", menusOf(window))
         .raw("tabOrder", tabs.str())

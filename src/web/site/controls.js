@@ -30,6 +30,8 @@ export function createControl(table, control, events) {
   }
   el.dataset.name = control.name;
   placeBox(el, control.box, table.twipsPerPixel);
+  // A label sized to its text may grow from it (caption_fit.js).
+  el.tableHeight = el.style.height;
   applyFont(el, control.font);
   // An exponent leaves its background unpainted: it sits on the text it belongs to and must not
   // hide the sign next to its x where the page's face draws blanks narrower than the layout's.
@@ -38,6 +40,7 @@ export function createControl(table, control, events) {
   // A button's caption is centred whatever its row says, as on the desktop.
   if (control.kind !== "button") el.style.textAlign = TEXT_ALIGN[control.align] || "left";
   el.classList.toggle("wrap", Boolean(control.wrap));
+  el.classList.toggle("lined", control.lineStarts?.length > 0);
   el.classList.toggle("raised", Boolean(control.raised));
   if (control.description) el.setAttribute("aria-description", control.description);
   // Read as each step comes, without interrupting: the countdown.
@@ -47,7 +50,7 @@ export function createControl(table, control, events) {
     el.setAttribute("aria-atomic", "true");
   }
   wireByKind(el, table.id, control, events);
-  setCaption(el, control.kind, control.caption);
+  setCaption(el, control, control.caption);
   setSpoken(el, control.kind, control.accessibleName, control.caption);
   return el;
 }
@@ -79,18 +82,42 @@ function placeBox(el, box, twipsPerPixel) {
 export function applyFont(el, font) {
   if (!font) return;
   el.style.fontSize = `${font.points}pt`;
-  el.style.fontWeight = font.bold ? "bold" : "normal";
+  // The face has no bold: the browser's own emboldening serves, but for a large caption, whose
+  // bold is a stroke as on the desktop.
+  const stroked = font.bold && font.boldStroke > 0;
+  el.style.fontWeight = font.bold && !stroked ? "bold" : "normal";
+  if (stroked) el.style.webkitTextStroke = `${font.boldStroke}em currentColor`;
   el.style.fontStyle = font.italic ? "italic" : "normal";
 }
 
-export function setCaption(el, kind, caption) {
+export function setCaption(el, control, caption) {
+  const { kind } = control;
   if (kind === "line") return;
   if (kind === "textBox") {
     if (!el.composing && el.value !== caption) el.value = caption;
     return;
   }
   const target = kind === "frame" ? el.querySelector(".legend") : captionHolder(el, kind);
-  if (target.textContent !== caption) target.textContent = caption;
+  const drawn = withLineBreaks(caption, control.lineStarts);
+  if (target.textContent !== drawn) target.textContent = drawn;
+}
+
+// A caption broken into the lines its table gives (characters from 0), as the desktop breaks
+// it; as it stands when it has none, or is not the caption they were made for.
+function withLineBreaks(caption, lineStarts) {
+  const characters = [...caption];
+  if (!lineStarts?.length || lineStarts[lineStarts.length - 1] >= characters.length) {
+    return caption;
+  }
+  for (const at of [...lineStarts].reverse()) characters.splice(at, 0, "\n");
+  return characters.join("");
+}
+
+// Where the character at `index` of `caption` stands in the text drawn: after the breaks of
+// the lines before it, in UTF-16 units.
+export function drawnIndex(control, caption, index) {
+  const breaks = (control.lineStarts ?? []).filter((start) => start <= index).length;
+  return [...caption].slice(0, index).join("").length + breaks;
 }
 
 // What a screen reader says for the control when it is not `caption` as drawn: its hidden

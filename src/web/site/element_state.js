@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core's state of a window copied onto its elements: captions, shown and enabled, check
-// marks, spoken texts, the focus, each exponent's place after its x, and the news a screen
-// reader is told.
-import { captionText, setCaption, setSpoken } from "./controls.js";
+// marks, spoken texts, the focus, each caption fitted to its box, each exponent's place after
+// its x, and the news a screen reader is told.
+import { fitCaptions } from "./caption_fit.js";
+import { captionText, drawnIndex, setCaption, setSpoken } from "./controls.js";
 
 export function applyState(win, state) {
   // When the focus is in this window, a target already shown takes it before anything is
@@ -17,6 +18,7 @@ export function applyState(win, state) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
   }
+  fitCaptions(win, win.captionFit);
   placeExponents(win, state);
   announce(win, state);
   if (focusTarget && !takeFocus(win, focusTarget)) return;
@@ -43,7 +45,7 @@ function takeFocus(win, el) {
 function applyElement(win, el, s) {
   const control = win.controls.get(s.name);
   // A menu item keeps the caption of its table row; its state is its check mark.
-  if (control) setCaption(el, control.kind, s.caption);
+  if (control) setCaption(el, control, s.caption);
   el.hidden = !s.shown;
   if ("disabled" in el) el.disabled = !s.enabled;
   else el.toggleAttribute("aria-disabled", !s.enabled);
@@ -74,7 +76,8 @@ function placeExponents(win, state) {
     const control = win.controls.get(s.name);
     if (!control?.exponent || !s.shown || s.exponentAfter < 0) return [];
     const exponent = win.elements.get(control.exponent);
-    const left = exponentLeft(captionText(win.elements.get(s.name), control.kind), exponent, s);
+    const text = captionText(win.elements.get(s.name), control.kind);
+    const left = exponentLeft(text, exponent, drawnIndex(control, s.caption, s.exponentAfter), s);
     return left === null ? [] : [[exponent, left]];
   });
   for (const [exponent, left] of exponents) exponent.style.left = `${left}px`;
@@ -83,9 +86,8 @@ function placeExponents(win, state) {
 // The exponent's left edge goes right after the drawn base character (an "x" of the caption),
 // measured in the face the page draws: the table's left was made for another face. Null when
 // there is nothing to measure.
-function exponentLeft(text, exponent, s) {
+function exponentLeft(text, exponent, start, s) {
   if (!exponent || !text) return null;
-  const start = [...s.caption].slice(0, s.exponentAfter).join("").length;
   const end = start + ([...s.caption][s.exponentAfter] || "").length;
   if (end > text.length || end === start) return null;
   const range = document.createRange();

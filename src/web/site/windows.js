@@ -126,6 +126,7 @@ export class Windows {
       appliedFocusMoves: null,
       elements: new Map(),
       controls: new Map(),
+      captionFit: table.captionFit,
       announcer,
       appliedAnnouncements: 0,
     };
