@@ -6,6 +6,7 @@ and a service worker manifest that describes the files as served and lists no co
 import gzip
 import json
 import pathlib
+import re
 import tempfile
 import unittest
 
@@ -74,6 +75,15 @@ class SiteFilesTest(unittest.TestCase):
             path = self.site / ("index.html" if file["url"] == "./" else file["url"])
             with self.subTest(file["url"]):
                 self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)
+
+    def test_every_module_the_page_imports_is_preloaded_by_the_first_html(self):
+        # Else a module first found in an import waits for the one that imports it.
+        index = (self.site / "index.html").read_text(encoding="utf-8")
+        preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', index))
+        imported = {"qelvo.js"}
+        for path in self.site.glob("*.js"):
+            imported.update(re.findall(r'from\s*"\./([\w.]+\.js)"', path.read_text("utf-8")))
+        self.assertEqual([], sorted(imported - preloaded))
 
     def test_the_same_files_make_the_same_site(self):
         # So that a rebuild that changed nothing is the same version, which no browser fetches.
