@@ -18,17 +18,17 @@ namespace qelvo {
 
 namespace {
 
-// Bold of a face without bold drawn this large (the countdown's figure) is made by a stroke of
-// a 24th of an em, as FreeType's synthetic bold widens stems: Qt's emboldened outlines, a tenth
-// of an em wider, would fill the figure's counters. Qt makes no synthetic bold in an engine
-// loaded for this size or larger.
-constexpr qreal StrokedBoldFromEm = 64;
-constexpr qreal EmboldenPerEm = 1.0 / 24.0;
-// Wrapped captions are narrowed in steps of this much until they fit.
-constexpr qreal ScaleStep = 0.01;
-// A paragraph's lines may close up to this fraction of an em apart, in steps of LineStepStep.
-constexpr qreal TightestLineStep = 0.94;
-constexpr qreal LineStepStep = 0.005;
+// The figures of the fitting, shared with the page. Bold of a face without bold drawn from
+// StrokedBoldFromPixels up (the countdown's figure) is made by a stroke, as FreeType's synthetic
+// bold widens stems: Qt's emboldened outlines, a tenth of an em wider, would fill the figure's
+// counters, and Qt makes no synthetic bold in an engine loaded for that size or larger.
+using caption_fit::LineStepStep;
+using caption_fit::NarrowestScale;
+using caption_fit::ParagraphScaleStep;
+using caption_fit::ScaleRounding;
+using caption_fit::StrokedBoldFromPixels;
+using caption_fit::StrokePerEm;
+using caption_fit::TightestLineStep;
 // The size of the first engine of each face; every other size is copied from it.
 constexpr qreal FirstEnginePointSize = 9;
 // Glyph outlines are read once, at this size, and their ink scaled: unhinted outlines scale
@@ -174,7 +174,7 @@ QFont firstEngineFont(const QFont& font)
 
 void shareFontEngine(const QFont& font)
 {
-    if (emOf(font) >= StrokedBoldFromEm) {
+    if (emOf(font) >= StrokedBoldFromPixels) {
         return;  // its engine would have no synthetic bold to hand on
     }
     sharedEngineFonts().insert(faceKey(font), font);
@@ -208,8 +208,8 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, Qt::Alignme
         return;  // nothing to draw: not even a font engine is needed
     }
     em_ = emOf(font);
-    if (font.bold() && em_ >= StrokedBoldFromEm && !faceHasBold(font)) {
-        stroke_ = em_ * EmboldenPerEm;
+    if (font.bold() && em_ >= StrokedBoldFromPixels && !faceHasBold(font)) {
+        stroke_ = em_ * StrokePerEm;
     }
     fromOutlines_ = stroke_ > 0;
     if (wrap_ || !shapeInOneFace()) {
@@ -231,7 +231,8 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, Qt::Alignme
         // One line narrows in proportion; a line taller than its box (brackets reach below the
         // face's descent) is flattened just as much as it must be.
         const auto fraction = [](qreal available, qreal needed) {
-            return std::clamp(std::floor(available / needed * 1000) / 1000, NarrowestScale, 1.0);
+            return std::clamp(std::floor(available / needed / ScaleRounding) * ScaleRounding,
+                              NarrowestScale, 1.0);
         };
         layOut(fraction(room.width(), ink_.width()), em_, fraction(room.height(), ink_.height()));
         return;
@@ -246,7 +247,8 @@ CaptionLayout::CaptionLayout(const QString& text, const QFont& font, Qt::Alignme
         }
     }
     // Narrower lines take more words each, so a paragraph is tried at one scale after another.
-    for (qreal scale = 1 - ScaleStep; scale >= NarrowestScale; scale -= ScaleStep) {
+    for (qreal scale = 1 - ParagraphScaleStep; scale >= NarrowestScale;
+         scale -= ParagraphScaleStep) {
         layOut(scale, em_, 1);
         if (fits()) {
             return;

@@ -16,6 +16,8 @@
 // at every size and on every screen scale, where an engine loaded for a large size would have
 // none.
 
+#include "screens/caption_fit.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
@@ -51,10 +53,8 @@ public:
     // Ink stays this far inside the box on every side, so antialiasing never puts it on the
     // edge pixels; glyphs drawn from Qt's glyph cache, whose positions are rounded to whole
     // pixels, keep a little more.
-    static constexpr qreal OutlineMargin = 1.0;
+    static constexpr qreal OutlineMargin = caption_fit::Margin;
     static constexpr qreal GlyphMargin = 1.5;
-    // The widest narrowing used; a caption that needs more is drawn at this and clipped.
-    static constexpr qreal NarrowestScale = 0.5;
 
     // `wrap` breaks the text into lines of the box's width, one em apart (a little closer where
     // that alone makes the paragraph fit).
