@@ -556,7 +556,9 @@ TEST_F(RankListTest, CopyStoppedInsideItsSaveKeepsBothResults)
 
     ::kill(stopped, SIGCONT);
     ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the stopped copy " << (WIFSIGNALED(status) ? "was killed by signal " : "exited with ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     const RankTable shown = loadRankList(place()).table;
     EXPECT_EQ(shown[0], entryOf("Cat", 33));
     EXPECT_EQ(countOf(shown, entryOf("Ann", 27)), 1);
