@@ -14,7 +14,7 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import harness  # noqa: E402
-from test_game import factor_pair  # noqa: E402
+from test_game import CAPTION, factor_pair  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -32,8 +32,9 @@ def play_into_second_question(driver):
         driver.find_element("css selector", f'#Form1 [data-name="{name}"]').click()
 
     def problem():
-        return driver.find_element("css selector", '#Form1 [data-name="mondai"]') \
-            .get_attribute("textContent")
+        """The problem as drawn, without its copy for screen readers."""
+        return driver.execute_script(
+            CAPTION, driver.find_element("css selector", '#Form1 [data-name="mondai"]'))
 
     click("Command1")
     driver.execute_script("qelvoTest.advance(2000)")
