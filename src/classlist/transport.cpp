@@ -23,8 +23,9 @@ bool sameName(std::string_view a, std::string_view b)
 
 std::optional<std::string> headerValue(const std::vector<Header>& headers, std::string_view name)
 {
-    const auto found = std::find_if(headers.begin(), headers.end(),
-                                    [name](const Header& header) { return sameName(header.first, name); });
+    const auto found = std::find_if(headers.begin(), headers.end(), [name](const Header& header) {
+        return sameName(header.first, name);
+    });
     if (found == headers.end()) {
         return std::nullopt;
     }
