@@ -76,10 +76,15 @@ std::optional<BestFive> readBestFive(const Json& places)
     for (std::size_t i = 0; i < best.size(); ++i) {
         const Json& place = places[i];
         if (!place.is_object() || !hasExactly(place, {"name", "score"}) ||
-            !place["name"].is_string() || !place["score"].is_number_integer()) {
+            !place["name"].is_string()) {
             return std::nullopt;
         }
-        best[i] = {place["name"].get<std::string>(), place["score"].get<int>()};
+        // A score no game can give is a broken answer, never a number to narrow.
+        const std::optional<int> score = integerIn(place["score"], 0, HighestScore);
+        if (!score) {
+            return std::nullopt;
+        }
+        best[i] = {place["name"].get<std::string>(), *score};
     }
     return best;
 }
