@@ -124,6 +124,8 @@ std::string_view saveOutcomeText(SaveOutcome outcome)
         return SaveFailedText;
     case SaveOutcome::KeptForNextSave:
         return KeptForNextSaveText;
+    case SaveOutcome::KeptForNextSaveStorageFull:
+        return KeptForNextSaveStorageFullText;
     case SaveOutcome::NoSave:
     case SaveOutcome::Saved:
         break;

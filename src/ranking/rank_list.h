@@ -33,6 +33,9 @@ enum class SaveOutcome {
     // A store without a per-user file (the browser's) could not take it: it waits in memory
     // for the next save that works, which places it as the per-user file's results are placed.
     KeptForNextSave,
+    // The same, because the device's storage is full: the player is told so, as freeing room
+    // is what lets the next save work.
+    KeptForNextSaveStorageFull,
 };
 
 // The title and texts of the one message a save may need, in the style of the window's other
@@ -48,6 +51,9 @@ inline constexpr std::string_view LoadFailedText =
     "成績一覧を読み込めませんでした。\nしばらくしてから開き直して下さい。";
 inline constexpr std::string_view KeptForNextSaveText =
     "成績一覧に保存できませんでした。\n"
+    "今回の名前と時間はこのページを閉じるまで残し、次に保存できたときに成績一覧に入れます。";
+inline constexpr std::string_view KeptForNextSaveStorageFullText =
+    "端末の保存領域がいっぱいのため、成績一覧に保存できませんでした。\n"
     "今回の名前と時間はこのページを閉じるまで残し、次に保存できたときに成績一覧に入れます。";
 // Shown while a save waits for the file.
 inline constexpr std::string_view SavingText = "保存しています…";

@@ -220,6 +220,9 @@ TEST_F(RankingScreenTest, AResultThatMissedTheSharedListIsToldOnceBeforeTheWindo
         {SaveOutcome::KeptForNextSave,
          "成績一覧に保存できませんでした。\n今回の名前と時間はこのページを閉じるまで残し、次に"
          "保存できたときに成績一覧に入れます。"},
+        {SaveOutcome::KeptForNextSaveStorageFull,
+         "端末の保存領域がいっぱいのため、成績一覧に保存できませんでした。\n今回の名前と時間はこ"
+         "のページを閉じるまで残し、次に保存できたときに成績一覧に入れます。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));

@@ -470,6 +470,19 @@ test("a failed save is told, an unreadable list says so, and storage unusable as
   m.answered(box.id, true);
   assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
 
+  // Full storage says so: freeing room is what lets the next save work.
+  playRightly(m);
+  m.rankingAnswered(host.request("loadRanking")[0], {
+    bytes: new Uint8Array(0),
+    read: true,
+    canSave: true,
+  });
+  m.click("Form3", "Command1");
+  m.rankingAnswered(host.request("saveRanking")[0], { ok: false, problem: "full" });
+  const [, full] = host.calls.at(-1);
+  assert.match(full.text, /^端末の保存領域がいっぱいのため、成績一覧に保存できませんでした。\n/);
+  m.answered(full.id, true);
+
   const cases = [
     [{ bytes: new Uint8Array(0), read: false, canSave: true }, "成績一覧を読み込めませんでした。"],
     [{ bytes: new Uint8Array(0), read: true, canSave: false }, "この記録は保存できません。"],

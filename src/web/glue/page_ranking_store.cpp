@@ -101,23 +101,25 @@ void PageRankingStore::save(SaveRequest request, Saved done)
     }
     requests_.ask("saveRanking", result,
                   [this, request = std::move(request), done = std::move(done)](const val& answer) {
-                      const SaveOutcome outcome = saved(request, flag(answer, "ok"));
+                      const SaveOutcome outcome = saved(request, answer);
                       if (done) {
                           done(outcome);
                       }
                   });
 }
 
-SaveOutcome PageRankingStore::saved(const SaveRequest& request, bool stored)
+SaveOutcome PageRankingStore::saved(const SaveRequest& request, const val& answer)
 {
-    if (stored) {
+    if (flag(answer, "ok")) {
         waiting_ = RankTable{};
         return SaveOutcome::Saved;
     }
     placeResult(waiting_, request.format, RankEntry{request.name, request.score});
     // Kept as a per-user file would keep it: the name in its ten bytes, as every list shows it.
     waiting_ = decodeRankTable(encodeRankTable(waiting_));
-    return SaveOutcome::KeptForNextSave;
+    return storeOutcomeFrom(answer).problem == StoreProblem::Full
+               ? SaveOutcome::KeptForNextSaveStorageFull
+               : SaveOutcome::KeptForNextSave;
 }
 
 // As the desktop's clear blanks the per-user file, the results waiting go with the list.

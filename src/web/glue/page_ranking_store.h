@@ -41,7 +41,7 @@ public:
     void answered(int id, const emscripten::val& answer);
 
 private:
-    SaveOutcome saved(const SaveRequest& request, bool stored);
+    SaveOutcome saved(const SaveRequest& request, const emscripten::val& answer);
 
     PageRequests requests_;
     RankTable waiting_{};  // results no save has stored yet
