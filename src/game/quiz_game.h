@@ -17,6 +17,8 @@ namespace qelvo {
 inline constexpr int QuestionsPerGame = 5;
 inline constexpr int AnswerSlotCount = 24;
 inline constexpr int CountdownStart = 10;
+// The most a game can score: every answer at the countdown's start.
+inline constexpr int HighestScore = QuestionsPerGame * CountdownStart;
 inline constexpr int TickPeriodMs = 2000;
 
 struct AnswerSlot {

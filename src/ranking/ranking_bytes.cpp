@@ -15,11 +15,6 @@
 #include <string>
 
 namespace qelvo {
-namespace {
-
-constexpr int HighestScore = QuestionsPerGame * CountdownStart;
-
-}  // namespace
 
 FileBytes mergeResult(std::span<const unsigned char> file, QuestionFormat format, int score,
                       std::string_view name, std::span<const unsigned char> waiting)

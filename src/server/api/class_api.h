@@ -6,6 +6,10 @@
 // The class server's request and answer bodies as plain values, with their JSON form: what the
 // server reads and writes, and what a client sends and reads back. No sockets, no store.
 
+#include "game/quiz_game.h"
+#include "ranking/rank_table.h"
+#include "shared/run_values.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -18,9 +22,9 @@ namespace qelvo::class_api {
 inline constexpr std::size_t MaxBodyBytes = 4096;
 // A class's name in CP932 bytes, twice a player's name.
 inline constexpr std::size_t ClassNameBytes = 20;
-inline constexpr int HighestScore = 50;
-inline constexpr int FormatCount = 2;
-inline constexpr int ListedPlaces = 5;
+inline constexpr int HighestScore = qelvo::HighestScore;
+inline constexpr int FormatCount = UsedFormatCount;
+inline constexpr int ListedPlaces = BestFiveSize;
 inline constexpr std::size_t ResultIdMinLength = 8;
 inline constexpr std::size_t ResultIdMaxLength = 64;
 
