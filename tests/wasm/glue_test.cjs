@@ -450,15 +450,19 @@ test("a failed save is told, an unreadable list says so, and storage unusable as
   const m = await modulePromise;
   const host = recordingHost();
   m.start(host);
-  playRightly(m);
-  m.rankingAnswered(host.request("loadRanking")[0], {
-    bytes: new Uint8Array(0),
-    read: true,
-    canSave: true,
-  });
-  m.click("Form3", "Command1");
-  m.rankingAnswered(host.request("saveRanking")[0], { ok: false });
-  const [, box] = host.calls.at(-1);
+  // A game's result named and saved, the save answered by `answer`: the box that tells it.
+  const saveAnswered = (answer) => {
+    playRightly(m);
+    m.rankingAnswered(host.request("loadRanking")[0], {
+      bytes: new Uint8Array(0),
+      read: true,
+      canSave: true,
+    });
+    m.click("Form3", "Command1");
+    m.rankingAnswered(host.request("saveRanking")[0], answer);
+    return host.calls.at(-1)[1];
+  };
+  const box = saveAnswered({ ok: false });
   assert.deepEqual(
     [box.title, box.text],
     [
@@ -471,15 +475,7 @@ test("a failed save is told, an unreadable list says so, and storage unusable as
   assert.deepEqual(host.windows().at(-1), ["hideWindow", "Form3"]);
 
   // Full storage says so: freeing room is what lets the next save work.
-  playRightly(m);
-  m.rankingAnswered(host.request("loadRanking")[0], {
-    bytes: new Uint8Array(0),
-    read: true,
-    canSave: true,
-  });
-  m.click("Form3", "Command1");
-  m.rankingAnswered(host.request("saveRanking")[0], { ok: false, problem: "full" });
-  const [, full] = host.calls.at(-1);
+  const full = saveAnswered({ ok: false, problem: "full" });
   assert.match(full.text, /^端末の保存領域がいっぱいのため、成績一覧に保存できませんでした。\n/);
   m.answered(full.id, true);
 

@@ -29,6 +29,14 @@ class SiteCase(unittest.TestCase):
         self.driver.set_script_timeout(30)
         self.addCleanup(self.driver.quit)
 
+    def use_own_site(self):
+        """A copy of the site and a server for this test alone, for a test that changes the
+        site; called before setUp."""
+        work = tempfile.mkdtemp(dir=self.work.name)
+        self.site = harness.make_site(work)
+        self.server = harness.SiteServer(self.site).start()
+        self.addCleanup(self.server.stop)
+
     def open(self, path):
         if not hasattr(self, "watching_policy"):
             self.watching_policy = True

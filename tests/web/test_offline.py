@@ -5,7 +5,6 @@ cached one on the next visit, but only once every file the host serves is the fi
 core compiles; a cache that lost or spoilt a file is filled again at the next visit."""
 import json
 import shutil
-import tempfile
 
 import harness
 from site_case import SiteCase
@@ -58,11 +57,7 @@ def next_build(site):
 
 class OfflineTest(SiteCase):
     def setUp(self):
-        # Each test changes the site: a copy and a server of its own.
-        work = tempfile.mkdtemp(dir=self.work.name)
-        self.site = harness.make_site(work)
-        self.server = harness.SiteServer(self.site).start()
-        self.addCleanup(self.server.stop)
+        self.use_own_site()  # each test changes the site
         super().setUp()
 
     def visit_until_controlled(self):

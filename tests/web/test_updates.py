@@ -2,7 +2,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A new version of the site takes over between games, never during a game or its name entry;
 found before the player did anything, it is in use at once; its first visit says so, once."""
-import tempfile
 
 from selenium.webdriver.common.keys import Keys
 
@@ -26,11 +25,7 @@ RUNS_NEXT_BUILD = ("return fetch('style.css').then((r) => r.text())"
 
 class UpdateTest(PageDriving):
     def setUp(self):
-        # Each test publishes a new version: a copy and a server of its own.
-        work = tempfile.mkdtemp(dir=self.work.name)
-        self.site = harness.make_site(work)
-        self.server = harness.SiteServer(self.site).start()
-        self.addCleanup(self.server.stop)
+        self.use_own_site()  # each test publishes a new version
         super().setUp()
         harness.wait_for(self.driver, CONTROLLED)
 
@@ -67,18 +62,12 @@ class UpdateTest(PageDriving):
 
     def test_version_found_before_the_player_does_anything_is_in_use_at_once(self):
         next_build(self.site)
-        self.reopen()
-        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')", 30)
-        self.assertEqual(UPDATED, self.message())
-        self.assertTrue(self.js(RUNS_NEXT_BUILD))
-        self.answer_message()
-        self.reopen()
-        harness.sleep(1)
-        self.assertFalse(self.has_message())
+        self.assert_told_once_on_the_next_visits(timeout=30)
 
-    def assert_told_once_on_the_next_visits(self):
+    def assert_told_once_on_the_next_visits(self, timeout=20):
         self.reopen()
-        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')")
+        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')",
+                         timeout)
         self.assertEqual(UPDATED, self.message())
         self.assertTrue(self.js(RUNS_NEXT_BUILD))
         self.answer_message()
