@@ -17,7 +17,8 @@ cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
 [ "$preset" != unit ] || exit 0
 
-cmake --preset web
+# The page's class tests start the class server the build above made.
+cmake --preset web -DQELVO_SERVER_BINARY="$PWD/build/$preset/src/server/qelvo-server"
 cmake --build --preset web
 ctest --preset web -j "$(nproc)"
 

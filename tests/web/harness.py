@@ -26,7 +26,7 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 BROWSERS = {"chromium": (CHROMIUM, CHROMEDRIVER), "webkit": (MINIBROWSER, WEBKIT_DRIVER)}
 # Set by run.py from the command line.
-settings = {"browser": "chromium", "built_site": None}
+settings = {"browser": "chromium", "built_site": None, "server": None}
 # The site's page on the tests' own clock: index.html with its entry module swapped for
 # pages/test_entry.js (in the site copy's test/ folder), served only by the test server.
 TEST_PAGE = "test-clock.html"

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the page's tests in one browser.
 
-    tests/web/run.py chromium|webkit [--site BUILT_SITE] [unittest names...]
+    tests/web/run.py chromium|webkit [--site BUILT_SITE] [--server QELVO_SERVER] [unittest names...]
 
 BUILT_SITE is the folder scripts/web.sh builds (default build/web/site): its qelvo.js and
 qelvo.wasm join a fresh copy of the page; without them the tests of the game itself skip.
@@ -24,13 +24,15 @@ def main():
     parser.add_argument("browser", choices=sorted(harness.BROWSERS))
     parser.add_argument("--site", type=pathlib.Path,
                         default=harness.SOURCE / "build" / "web" / "site")
+    parser.add_argument("--server", type=pathlib.Path,
+                        help="the qelvo-server the class tests start")
     parser.add_argument("tests", nargs="*")
     args = parser.parse_args()
     missing = harness.missing_programs(args.browser)
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps.sh)")
         return SKIP
-    harness.settings.update(browser=args.browser, built_site=args.site)
+    harness.settings.update(browser=args.browser, built_site=args.site, server=args.server)
     here = pathlib.Path(__file__).resolve().parent
     loader = unittest.TestLoader()
     suite = (loader.loadTestsFromNames(args.tests) if args.tests else
