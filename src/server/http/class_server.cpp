@@ -211,16 +211,18 @@ private:
         });
     }
 
+    // The answer goes before the events: with thousands of streams open, writing them all
+    // takes longer than the answer, which need not wait for it.
     void onAnswered(Handled handled)
     {
+        if (handled.stream && handled.answer.status == 200) {
+            openEventStream(*handled.stream);
+        } else {
+            send(jsonAnswer(handled.answer, version_, keepAlive_), AnswerDeadline);
+        }
         for (const ClassEvent& event : handled.events) {
             context_.streams.publish(event);
         }
-        if (handled.stream && handled.answer.status == 200) {
-            openEventStream(*handled.stream);
-            return;
-        }
-        send(jsonAnswer(handled.answer, version_, keepAlive_), AnswerDeadline);
     }
 
     void openEventStream(const ClassEvent& first)

@@ -12,12 +12,13 @@ namespace {
 constexpr auto HeartbeatPeriod = std::chrono::seconds(25);
 constexpr auto WriteDeadline = std::chrono::seconds(30);
 
-std::string eventText(const ClassEvent& event)
-{
-    return "id: " + std::to_string(event.version) + "\ndata: " + event.state + "\n\n";
-}
-
 }  // namespace
+
+EventStream::Text EventStream::eventText(const ClassEvent& event)
+{
+    return std::make_shared<const std::string>("id: " + std::to_string(event.version) +
+                                               "\ndata: " + event.state + "\n\n");
+}
 
 EventStream::EventStream(beast::tcp_stream&& stream, EventStreams& streams, std::string code)
     : stream_(std::move(stream)),
@@ -29,24 +30,27 @@ EventStream::EventStream(beast::tcp_stream&& stream, EventStreams& streams, std:
 
 void EventStream::start(const std::string& header, const ClassEvent& first)
 {
-    queue(header, false);
-    send(first);
+    // Writes are tried at once and only wait for the socket when it is full.
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);
+    queue(std::make_shared<const std::string>(header), false);
+    send(first.version, eventText(first));
     waitForHeartbeat();
     watchForHangUp();
 }
 
-void EventStream::send(const ClassEvent& event)
+void EventStream::send(std::int64_t version, const Text& text)
 {
     // A stream that joined after the change already sent this state.
-    if (event.version <= lastVersion_) {
+    if (version <= lastVersion_) {
         return;
     }
-    lastVersion_ = event.version;
+    lastVersion_ = version;
     std::erase_if(pending_, [](const Pending& waiting) { return waiting.isEvent; });
-    queue(eventText(event), true);
+    queue(text, true);
 }
 
-void EventStream::queue(std::string text, bool isEvent)
+void EventStream::queue(Text text, bool isEvent)
 {
     if (closed_) {
         return;
@@ -57,14 +61,39 @@ void EventStream::queue(std::string text, bool isEvent)
 
 void EventStream::writeNext()
 {
-    if (isWriting_ || pending_.empty() || closed_) {
-        return;
+    while (!isWriting_ && !pending_.empty() && !closed_) {
+        writing_ = std::move(pending_.front().text);
+        pending_.pop_front();
+        if (!writeAtOnce(*writing_)) {
+            return;
+        }
     }
-    writing_ = std::move(pending_.front().text);
-    pending_.pop_front();
+}
+
+// Most writes fit in the socket's buffer at once: those need no timer and no handler.
+// Returns whether the text went whole; otherwise the rest is written later, or the stream
+// closed on an error.
+bool EventStream::writeAtOnce(const std::string& text)
+{
+    beast::error_code error;
+    const std::size_t written = stream_.socket().write_some(net::buffer(text), error);
+    if (error == net::error::would_block || error == net::error::try_again ||
+        (!error && written < text.size())) {
+        writeLater(error ? 0 : written);
+        return false;
+    }
+    if (error) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void EventStream::writeLater(std::size_t from)
+{
     isWriting_ = true;
     stream_.expires_after(WriteDeadline);
-    net::async_write(stream_, net::buffer(writing_),
+    net::async_write(stream_, net::buffer(*writing_) + from,
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
                          self->isWriting_ = false;
                          if (error) {
@@ -84,7 +113,8 @@ void EventStream::waitForHeartbeat()
             return;
         }
         if (!self->isWriting_ && self->pending_.empty()) {
-            self->queue(": heartbeat\n\n", false);
+            static const Text heartbeat = std::make_shared<const std::string>(": heartbeat\n\n");
+            self->queue(heartbeat, false);
         }
         self->waitForHeartbeat();
     });
@@ -149,14 +179,16 @@ void EventStreams::publish(const ClassEvent& event)
         return;
     }
     std::vector<std::shared_ptr<EventStream>> streams;
+    streams.reserve(found->second.size());
     for (const auto& [pointer, stream] : found->second) {
         streams.push_back(stream);
     }
+    const EventStream::Text text = event.closed ? nullptr : EventStream::eventText(event);
     for (const std::shared_ptr<EventStream>& stream : streams) {
         if (event.closed) {
             stream->close();
         } else {
-            stream->send(event);
+            stream->send(event.version, text);
         }
     }
 }

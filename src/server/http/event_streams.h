@@ -25,20 +25,26 @@ class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
     EventStream(beast::tcp_stream&& stream, EventStreams& streams, std::string code);
 
+    // The text of one event, made once and shared by every stream of its class.
+    using Text = std::shared_ptr<const std::string>;
+    static Text eventText(const ClassEvent& event);
+
     // Writes the answer's header and `first`, and from then on a heartbeat when it is quiet.
     void start(const std::string& header, const ClassEvent& first);
-    void send(const ClassEvent& event);
+    void send(std::int64_t version, const Text& text);
     void close();
     const std::string& code() const { return code_; }
 
 private:
     struct Pending {
-        std::string text;
+        Text text;
         bool isEvent = false;
     };
 
-    void queue(std::string text, bool isEvent);
+    void queue(Text text, bool isEvent);
     void writeNext();
+    bool writeAtOnce(const std::string& text);
+    void writeLater(std::size_t from);
     void waitForHeartbeat();
     void watchForHangUp();
 
@@ -46,7 +52,7 @@ private:
     EventStreams& streams_;
     std::string code_;
     std::deque<Pending> pending_;
-    std::string writing_;
+    Text writing_;
     bool isWriting_ = false;
     bool closed_ = false;
     std::int64_t lastVersion_ = -1;
