@@ -11,6 +11,10 @@ namespace {
 
 constexpr auto HeartbeatPeriod = std::chrono::seconds(25);
 constexpr auto WriteDeadline = std::chrono::seconds(30);
+// What the kernel may hold for a stream that is not read: enough for several whole states, so
+// that a slow reader is not left megabytes of old states behind (the kernel's own sizing
+// would let it grow to 4 MiB) and only the newest one waits here.
+constexpr int SendBufferBytes = 32 * 1024;
 
 }  // namespace
 
@@ -33,6 +37,7 @@ void EventStream::start(const std::string& header, const ClassEvent& first)
     // Writes are tried at once and only wait for the socket when it is full.
     beast::error_code ignored;
     stream_.socket().non_blocking(true, ignored);
+    stream_.socket().set_option(net::socket_base::send_buffer_size(SendBufferBytes), ignored);
     queue(std::make_shared<const std::string>(header), false);
     send(first.version, eventText(first));
     waitForHeartbeat();
