@@ -287,8 +287,8 @@ std::string createClass(unsigned short port, const std::string& name, net::ip::a
 
 std::string resultBody(const std::string& id, int format, int score)
 {
-    return R"({"id": ")" + id + R"(", "format": )" + std::to_string(format) +
-           R"(, "score": )" + std::to_string(score) + R"(, "name": "S"})";
+    return R"({"id": ")" + id + R"(", "format": )" + std::to_string(format) + R"(, "score": )" +
+           std::to_string(score) + R"(, "name": "S"})";
 }
 
 // ---- Event streams ----
@@ -445,8 +445,8 @@ private:
                 return;
             }
             n = next_++;
-            reader = std::make_shared<EventReader>(workers_.at(static_cast<std::size_t>(n)),
-                                                   opened, events);
+            reader = std::make_shared<EventReader>(workers_.at(static_cast<std::size_t>(n)), opened,
+                                                   events);
             readers_.push_back(reader);
         }
         net::post(workers_.at(static_cast<std::size_t>(n)), [this, reader, n] {
@@ -476,8 +476,8 @@ Percentiles percentiles(std::vector<double> values)
     }
     std::sort(values.begin(), values.end());
     const auto at = [&](double share) {
-        return values[std::min(values.size() - 1,
-                               static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+        return values[std::min(values.size() - 1, static_cast<std::size_t>(
+                                                      share * static_cast<double>(values.size())))];
     };
     return {at(0.5), at(0.99), values.back()};
 }
@@ -531,7 +531,8 @@ void reportPostToEvent(const std::vector<std::shared_ptr<EventReader>>& readers,
             if (post < 0 || post >= static_cast<std::int64_t>(times.sent.size())) {
                 continue;
             }
-            const double late = milliseconds(arrivals[k].at - times.sent[static_cast<std::size_t>(post)]);
+            const double late =
+                milliseconds(arrivals[k].at - times.sent[static_cast<std::size_t>(post)]);
             every.push_back(late);
             lastStream[static_cast<std::size_t>(post)] =
                 std::max(lastStream[static_cast<std::size_t>(post)], late);
@@ -540,12 +541,14 @@ void reportPostToEvent(const std::vector<std::shared_ptr<EventReader>>& readers,
     const Percentiles all = percentiles(every);
     const Percentiles last = percentiles(lastStream);
     const Percentiles own = percentiles(times.answered);
-    std::printf("post to event: %zu posts, %zu of %zu events read; on every stream median %.1f ms, "
-                "p99 %.1f ms, worst %.1f ms\n",
-                times.sent.size(), every.size(), expected, all.p50, all.p99, all.worst);
-    std::printf("  until the last stream had it: median %.1f ms, worst %.1f ms; the post's own "
-                "answer: median %.1f ms\n",
-                last.p50, last.worst, own.p50);
+    std::printf(
+        "post to event: %zu posts, %zu of %zu events read; on every stream median %.1f ms, "
+        "p99 %.1f ms, worst %.1f ms\n",
+        times.sent.size(), every.size(), expected, all.p50, all.p99, all.worst);
+    std::printf(
+        "  until the last stream had it: median %.1f ms, worst %.1f ms; the post's own "
+        "answer: median %.1f ms\n",
+        last.p50, last.worst, own.p50);
 }
 
 // ---- Classes saving at once ----
@@ -555,7 +558,10 @@ class Student : public std::enable_shared_from_this<Student> {
 public:
     Student(net::io_context& io, std::string target, int number, std::atomic<int>& ready,
             std::atomic<int>& finished)
-        : stream_(io), target_(std::move(target)), number_(number), ready_(ready),
+        : stream_(io),
+          target_(std::move(target)),
+          number_(number),
+          ready_(ready),
           finished_(finished)
     {
     }
@@ -589,22 +595,23 @@ public:
         }
         request_ = {http::verb::post, target_, 11};
         request_.set(http::field::host, "127.0.0.1");
-        request_.body() = resultBody("s" + std::to_string(10000 + number_) + "-" +
-                                         std::to_string(saves_),
-                                     saves_ % 2, (number_ + saves_) % 51);
+        request_.body() =
+            resultBody("s" + std::to_string(10000 + number_) + "-" + std::to_string(saves_),
+                       saves_ % 2, (number_ + saves_) % 51);
         request_.prepare_payload();
         response_ = {};
         began_ = Clock::now();
         stream_.expires_after(RequestLimit);
-        http::async_write(stream_, request_, [self = shared_from_this()](beast::error_code error,
-                                                                         std::size_t) {
-            if (error) {
-                self->finish();
-                return;
-            }
-            http::async_read(self->stream_, self->buffer_, self->response_,
-                             [self](beast::error_code read, std::size_t) { self->onAnswer(read); });
-        });
+        http::async_write(
+            stream_, request_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+                if (error) {
+                    self->finish();
+                    return;
+                }
+                http::async_read(
+                    self->stream_, self->buffer_, self->response_,
+                    [self](beast::error_code read, std::size_t) { self->onAnswer(read); });
+            });
     }
 
     struct Timed {
@@ -705,11 +712,12 @@ void classesSaving(unsigned short port, int classes, std::size_t threads)
     }
     const double seconds = std::chrono::duration<double>(last - began).count();
     const Percentiles p = percentiles(ok);
-    std::printf("%d classes of %d saving at once: %zu of %d posts answered 200 (%zu answers%s) in "
-                "%.3f s = %.0f/s; p50 %.1f ms, p99 %.1f ms, worst %.1f ms\n",
-                classes, Students, ok.size(), count * SavesPerStudent, answers,
-                allDone ? "" : ", time ran out", seconds,
-                static_cast<double>(ok.size()) / std::max(seconds, 1e-9), p.p50, p.p99, p.worst);
+    std::printf(
+        "%d classes of %d saving at once: %zu of %d posts answered 200 (%zu answers%s) in "
+        "%.3f s = %.0f/s; p50 %.1f ms, p99 %.1f ms, worst %.1f ms\n",
+        classes, Students, ok.size(), count * SavesPerStudent, answers,
+        allDone ? "" : ", time ran out", seconds,
+        static_cast<double>(ok.size()) / std::max(seconds, 1e-9), p.p50, p.p99, p.worst);
 }
 
 int intArgument(int argc, char** argv, int at, int fallback)
@@ -735,10 +743,11 @@ void run(const std::string& program, int streamCount, int classes, int posts, st
         std::this_thread::sleep_for(500ms);
         const long held = server.residentKib();
         const int open = streams.opened.load();
-        std::printf("open event streams: %d of %d in %.1f s; memory %ld KiB idle, %ld KiB with "
-                    "them: %.2f KiB a stream\n",
-                    open, streamCount, opening, idle, held,
-                    static_cast<double>(held - idle) / std::max(1, open));
+        std::printf(
+            "open event streams: %d of %d in %.1f s; memory %ld KiB idle, %ld KiB with "
+            "them: %.2f KiB a stream\n",
+            open, streamCount, opening, idle, held,
+            static_cast<double>(held - idle) / std::max(1, open));
         const PostTimes times = postOneByOne(port, code, streams, posts);
         workers.stop();
         reportPostToEvent(streams.readers(), times);

@@ -238,10 +238,7 @@ private:
             "Content-Security-Policy: " +
             std::string(contentSecurityPolicy()) + "\r\n\r\n";
         stream_.expires_never();
-        auto stream =
-            std::make_shared<EventStream>(std::move(stream_), context_.streams, first.code);
-        context_.streams.add(stream);
-        stream->start(header, first);
+        context_.streams.open(stream_.release_socket(), header, first);
     }
 
     void sendFile(const Request& request)

@@ -3,8 +3,11 @@
 
 #include "server/http/event_streams.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
+
+#include <unistd.h>
 
 namespace qelvo::server {
 namespace {
@@ -24,9 +27,9 @@ EventStream::Text EventStream::eventText(const ClassEvent& event)
                                                "\ndata: " + event.state + "\n\n");
 }
 
-EventStream::EventStream(beast::tcp_stream&& stream, EventStreams& streams, std::string code)
-    : stream_(std::move(stream)),
-      streams_(streams),
+EventStream::EventStream(tcp::socket&& socket, StreamThread& thread, std::string code)
+    : stream_(std::move(socket)),
+      thread_(thread),
       code_(std::move(code)),
       heartbeat_(stream_.get_executor())
 {
@@ -149,16 +152,31 @@ void EventStream::close()
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);
-    streams_.remove(this);
+    thread_.remove(this);
 }
 
-void EventStreams::add(const std::shared_ptr<EventStream>& stream)
+StreamThread::StreamThread(EventStreams& streams, std::size_t index)
+    : streams_(streams),
+      index_(index),
+      working_(net::make_work_guard(io_)),
+      thread_([this] { io_.run(); })
+{
+}
+
+// Ends the streams, and the thread with the last of their handlers.
+StreamThread::~StreamThread()
+{
+    net::post(io_, [this] { closeAll(); });
+    working_.reset();
+    thread_.join();
+}
+
+void StreamThread::add(const std::shared_ptr<EventStream>& stream)
 {
     byClass_[stream->code()].emplace(stream.get(), stream);
-    ++count_;
 }
 
-void EventStreams::remove(EventStream* stream)
+void StreamThread::remove(EventStream* stream)
 {
     const auto found = byClass_.find(stream->code());
     if (found == byClass_.end()) {
@@ -171,34 +189,46 @@ void EventStreams::remove(EventStream* stream)
     }
     const std::shared_ptr<EventStream> keep = entry->second;
     found->second.erase(entry);
-    --count_;
     if (found->second.empty()) {
         byClass_.erase(found);
     }
+    streams_.ended(stream->code(), index_);
 }
 
-void EventStreams::publish(const ClassEvent& event)
+void StreamThread::publish(const std::string& code, std::int64_t version,
+                           const EventStream::Text& text)
 {
-    const auto found = byClass_.find(event.code);
+    const auto found = byClass_.find(code);
     if (found == byClass_.end()) {
         return;
     }
+    // A write that fails closes its stream, which leaves the map: walk a copy.
     std::vector<std::shared_ptr<EventStream>> streams;
     streams.reserve(found->second.size());
     for (const auto& [pointer, stream] : found->second) {
         streams.push_back(stream);
     }
-    const EventStream::Text text = event.closed ? nullptr : EventStream::eventText(event);
     for (const std::shared_ptr<EventStream>& stream : streams) {
-        if (event.closed) {
-            stream->close();
-        } else {
-            stream->send(event.version, text);
-        }
+        stream->send(version, text);
     }
 }
 
-void EventStreams::closeAll()
+void StreamThread::closeClass(const std::string& code)
+{
+    const auto found = byClass_.find(code);
+    if (found == byClass_.end()) {
+        return;
+    }
+    std::vector<std::shared_ptr<EventStream>> streams;
+    for (const auto& [pointer, stream] : found->second) {
+        streams.push_back(stream);
+    }
+    for (const std::shared_ptr<EventStream>& stream : streams) {
+        stream->close();
+    }
+}
+
+void StreamThread::closeAll()
 {
     std::vector<std::shared_ptr<EventStream>> streams;
     for (const auto& [code, ofClass] : byClass_) {
@@ -211,13 +241,125 @@ void EventStreams::closeAll()
     }
 }
 
+EventStreams::EventStreams(std::size_t threads)
+{
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, threads); ++i) {
+        threads_.push_back(std::make_unique<StreamThread>(*this, i));
+    }
+}
+
+EventStreams::~EventStreams()
+{
+    threads_.clear();
+}
+
+void EventStreams::open(tcp::socket socket, const std::string& header, const ClassEvent& first)
+{
+    const std::size_t index = next_++ % threads_.size();
+    StreamThread& thread = *threads_[index];
+    beast::error_code error;
+    const tcp protocol = socket.local_endpoint(error).protocol();
+    if (error) {
+        return;
+    }
+    // A socket belongs to one io_context: the thread's own takes it over.
+    const tcp::socket::native_handle_type handle = socket.release(error);
+    if (error) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::size_t>& open = openByClass_[first.code];
+        open.resize(threads_.size());
+        ++open[index];
+        ++count_;
+    }
+    net::post(thread.io(), [this, &thread, index, protocol, handle, header, first] {
+        tcp::socket moved(thread.io());
+        beast::error_code assigned;
+        moved.assign(protocol, handle, assigned);
+        if (assigned) {
+            ::close(handle);
+            ended(first.code, index);
+            return;
+        }
+        auto stream = std::make_shared<EventStream>(std::move(moved), thread, first.code);
+        thread.add(stream);
+        stream->start(header, first);
+    });
+}
+
+void EventStreams::publish(const ClassEvent& event)
+{
+    const std::vector<std::size_t> threads = threadsOf(event.code);
+    if (threads.empty()) {
+        return;
+    }
+    const EventStream::Text text = event.closed ? nullptr : EventStream::eventText(event);
+    for (const std::size_t index : threads) {
+        net::post(threads_[index]->io(), [&thread = *threads_[index], code = event.code,
+                                          version = event.version, closed = event.closed, text] {
+            if (closed) {
+                thread.closeClass(code);
+            } else {
+                thread.publish(code, version, text);
+            }
+        });
+    }
+}
+
+void EventStreams::closeAll()
+{
+    for (const std::unique_ptr<StreamThread>& thread : threads_) {
+        net::post(thread->io(), [&thread = *thread] { thread.closeAll(); });
+    }
+}
+
 std::vector<std::string> EventStreams::watchedClasses() const
 {
+    const std::lock_guard lock(mutex_);
     std::vector<std::string> codes;
-    for (const auto& [code, ofClass] : byClass_) {
+    codes.reserve(openByClass_.size());
+    for (const auto& [code, open] : openByClass_) {
         codes.push_back(code);
     }
     return codes;
+}
+
+std::size_t EventStreams::size() const
+{
+    const std::lock_guard lock(mutex_);
+    return count_;
+}
+
+std::vector<std::size_t> EventStreams::threadsOf(const std::string& code) const
+{
+    const std::lock_guard lock(mutex_);
+    std::vector<std::size_t> threads;
+    const auto found = openByClass_.find(code);
+    if (found != openByClass_.end()) {
+        for (std::size_t i = 0; i < found->second.size(); ++i) {
+            if (found->second[i] > 0) {
+                threads.push_back(i);
+            }
+        }
+    }
+    return threads;
+}
+
+void EventStreams::ended(const std::string& code, std::size_t thread)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = openByClass_.find(code);
+    if (found == openByClass_.end()) {
+        return;
+    }
+    --found->second[thread];
+    --count_;
+    if (std::all_of(found->second.begin(), found->second.end(),
+                    [](std::size_t open) { return open == 0; })) {
+        openByClass_.erase(found);
+    }
 }
 
 }  // namespace qelvo::server
