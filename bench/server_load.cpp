@@ -105,20 +105,20 @@ public:
             _exit(127);
         }
         close(out[1]);
-        port_ = readPort(out[0]);
-        close(out[0]);
+        // Kept open while the server runs: a write into a closed pipe would end it.
+        out_ = out[0];
+        try {
+            if (pid_ < 0) {
+                throw std::runtime_error("fork failed");
+            }
+            port_ = readPort(out_);
+        } catch (...) {
+            stop();
+            throw;
+        }
     }
 
-    ~ServerProcess()
-    {
-        kill(pid_, SIGTERM);
-        if (!waitFor(30s)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
-    }
+    ~ServerProcess() { stop(); }
 
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -162,6 +162,24 @@ private:
         return static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
     }
 
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            if (!waitFor(30s)) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+            pid_ = -1;
+        }
+        if (out_ >= 0) {
+            close(out_);
+            out_ = -1;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(data_, ignored);
+    }
+
     bool waitFor(Clock::duration limit)
     {
         const auto deadline = Clock::now() + limit;
@@ -176,6 +194,7 @@ private:
 
     std::string data_;
     pid_t pid_ = -1;
+    int out_ = -1;
     unsigned short port_ = 0;
 };
 
