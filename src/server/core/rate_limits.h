@@ -36,6 +36,9 @@ public:
     void countUnknownCode(const std::string& client);
     void countReachedCode(const std::string& client, const std::string& code);
 
+    // How many addresses are held in memory now.
+    std::size_t rememberedClients() const { return clients_.size(); }
+
 private:
 public:
     struct Bucket {
@@ -57,6 +60,7 @@ private:
 
     const Clock& clock_;
     std::map<std::string, Client> clients_;
+    std::size_t sweepAt_;
 };
 
 }  // namespace qelvo::server
