@@ -45,7 +45,8 @@ std::string formatHeading(int format)
 
 bool isTeacherKey(std::string_view key)
 {
-    return key.size() == TeacherKeyLength && std::ranges::all_of(key, isBase64UrlCharacter);
+    return key.size() == TeacherKeyLength &&
+           std::all_of(key.begin(), key.end(), isBase64UrlCharacter);
 }
 
 ProjectorScreen::ProjectorScreen(std::string_view pageAddress, std::string_view typedCode)

@@ -12,7 +12,7 @@ namespace qelvo::projector_texts {
 
 inline constexpr std::string_view PageTitle = "クラスの成績一覧";
 inline constexpr std::string_view CodeLabel = "クラスのコード";
-inline constexpr std::string_view JoinHint = "QRコードを読み取るか、このアドレスを開いて下さい。";
+inline constexpr std::string_view JoinHint = "QRコードを読み取るか、\nこのアドレスを開いて下さい。";
 inline constexpr std::string_view QrDescription = "クラスに入るためのQRコード";
 inline constexpr std::string_view RankHeading = "順位";
 inline constexpr std::string_view NameHeading = "名前";
