@@ -156,7 +156,8 @@ def rows(*entries):
 
 
 def without_controls(lists):
-    return [[{k: v for k, v in row.items() if k != "removable"} for row in rows_] for rows_ in lists]
+    return [[{key: value for key, value in row.items() if key != "removable"} for row in drawn]
+            for drawn in lists]
 
 
 class ProjectorBoardTest(ProjectorCase):
@@ -212,8 +213,9 @@ class ProjectorBoardTest(ProjectorCase):
         created = self.server.create_class("閉じる組")
         self.open_view(created["code"])
         self.wait_for_view(lambda v: v["name"] == "閉じる組", "the class")
+        teacher = {"Authorization": f"Bearer {created['teacherKey']}"}
         status, _ = self.server.request("DELETE", f"/api/classes/{created['code']}",
-                                        headers={"Authorization": f"Bearer {created['teacherKey']}"})
+                                        headers=teacher)
         self.assertEqual(204, status)
         view = self.wait_for_view(lambda v: v["status"] == TEXTS["ClassClosed"], "a closed class")
         self.assertFalse(view["board"])

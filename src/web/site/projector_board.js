@@ -115,12 +115,17 @@ export class ProjectorBoard {
 }
 
 // A text wider than its box (a name of ten wide letters, a code of six) is drawn smaller
-// rather than cut.
+// rather than cut. Text does not narrow exactly in proportion to its size (glyphs are placed on
+// whole pixels at some sizes), so a size that still overflows is taken down a pixel at a time.
 function fitToBox(text, box) {
   text.style.fontSize = "";
   const room = box.clientWidth;
   const width = text.getBoundingClientRect().width;
   if (width <= room) return;
-  const size = parseFloat(getComputedStyle(text).fontSize);
-  text.style.fontSize = `${Math.floor((size * room) / width)}px`;
+  let size = Math.floor((parseFloat(getComputedStyle(text).fontSize) * room) / width);
+  text.style.fontSize = `${size}px`;
+  while (size > 1 && text.getBoundingClientRect().width > room) {
+    size -= 1;
+    text.style.fontSize = `${size}px`;
+  }
 }
