@@ -55,7 +55,8 @@ BOXES = """
     const drawn = (el) => el.getClientRects().length > 0 && el.textContent !== '';
     const parts = [];
     const add = (what, el, box) => { if (drawn(el)) parts.push({what: `${what} ${el.textContent}`,
-      rect: rect(el), box: rect(box), overflow: el.scrollWidth > el.clientWidth}); };
+      rect: rect(el), box: rect(box),
+      overflow: el.scrollWidth > el.clientWidth || el.scrollHeight > el.clientHeight + 1}); };
     add('code', document.querySelector('.class-code'), document.querySelector('.join'));
     add('address', document.querySelector('.join-address'), document.querySelector('.join'));
     add('class name', document.querySelector('.class-name'), document.querySelector('.board'));
@@ -316,7 +317,7 @@ class ProjectorFitTest(ProjectorCase):
             for index, name in enumerate(names):
                 self.post(code, f"wide-{format}-{index}", format, 50 - index, name)
         self.open_as_teacher(created)
-        for width, height in ((1280, 800), (1920, 1080), (1024, 768)):
+        for width, height in ((1280, 800), (1920, 1080), (1024, 768), (768, 1024)):
             with self.subTest(size=(width, height)):
                 harness.set_viewport(self.driver, width, height)
                 self.wait_for_view(lambda v: v["lists"][1][4]["name"] == "@@@@@@@@@@", "the names")
