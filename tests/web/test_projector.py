@@ -240,6 +240,36 @@ class ProjectorTeacherTest(ProjectorCase):
         view = self.wait_for_view(lambda v: v["name"] == "別の組", "the other class")
         self.assertFalse(view["controls"])
 
+    def test_teacher_keys_survive_a_storage_that_fails_or_holds_other_things(self):
+        self.open_view("ZZZZZZ")
+        found = self.js("""
+            const keys = await import('./teacher_keys.js');
+            const found = {};
+            for (const stored of ['not json', '[1]', 'null', '"text"', '{"K7K7K7": 5}']) {
+              localStorage.setItem('qelvo-teacher-keys', stored);
+              found[stored] = keys.teacherKeyFor('K7K7K7');
+            }
+            localStorage.setItem('qelvo-teacher-keys', '{}');
+            found.prototype = keys.teacherKeyFor('constructor');
+            keys.rememberTeacherKey('K7K7K7', 'key-one');
+            keys.rememberTeacherKey('A1A1A1', 'key-two');
+            keys.forgetTeacherKey('K7K7K7');
+            found.kept = [keys.teacherKeyFor('K7K7K7'), keys.teacherKeyFor('A1A1A1')];
+            const { getItem, setItem } = Storage.prototype;
+            const refuse = (name) => () => { throw new DOMException('refused', name); };
+            Storage.prototype.setItem = refuse('QuotaExceededError');
+            keys.rememberTeacherKey('B2B2B2', 'key-three');
+            keys.forgetTeacherKey('A1A1A1');
+            Storage.prototype.getItem = refuse('SecurityError');
+            found.throwing = keys.teacherKeyFor('A1A1A1');
+            Storage.prototype.getItem = getItem;
+            Storage.prototype.setItem = setItem;
+            found.after = [keys.teacherKeyFor('A1A1A1'), keys.teacherKeyFor('B2B2B2')];
+            return found;""")
+        self.assertEqual({"not json": None, "[1]": None, "null": None, '"text"': None,
+                          '{"K7K7K7": 5}': None, "prototype": None, "kept": [None, "key-two"],
+                          "throwing": None, "after": ["key-two", None]}, found)
+
     def test_removing_an_entry_asks_and_removes_that_one(self):
         created = self.server.create_class()
         code = created["code"]
