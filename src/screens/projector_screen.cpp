@@ -143,6 +143,7 @@ ProjectorView ProjectorScreen::view() const
         for (int rank = 1; rank <= BestFiveSize; ++rank) {
             ProjectorRow& row = list.rows[static_cast<std::size_t>(rank - 1)];
             row.rank = PlainNumber(rank);
+            row.removeLabel = quoted(list.heading) + "の" + row.rank + "位を消す";
             if (const auto* entry = entryAt(format, rank)) {
                 row.name = entry->name;
                 row.score = PlainNumber(entry->score);

@@ -35,7 +35,8 @@ struct ProjectorRow {
     std::string name;
     std::string score;  // empty for an empty place
     bool filled = false;
-    bool removable = false;  // the teacher's control for this entry shows
+    bool removable = false;   // the teacher's control for this entry shows
+    std::string removeLabel;  // that control's name for a screen reader, which says the place
 };
 
 struct ProjectorList {

@@ -185,7 +185,9 @@ TEST(ProjectorScreenBoard, BothFormatsShowFiveRowsWithEmptyPlacesEmpty)
         EXPECT_EQ(format0[rank].score, shown.score);
         EXPECT_EQ(format0[rank].filled, shown.filled);
         EXPECT_FALSE(shown.removable);  // no teacher here
+        EXPECT_EQ("「(x+a)(x+b)」の" + format0[rank].rank + "位を消す", shown.removeLabel);
         const ProjectorRow& other = view.lists[1].rows[rank];
+        EXPECT_EQ("「すべて」の" + std::to_string(rank + 1) + "位を消す", other.removeLabel);
         EXPECT_EQ(std::to_string(rank + 1), other.rank);
         EXPECT_FALSE(other.filled);
         EXPECT_EQ("", other.score);

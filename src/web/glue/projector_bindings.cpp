@@ -60,6 +60,7 @@ std::string listJson(const ProjectorList& list)
                      .text("score", row.score)
                      .flag("filled", row.filled)
                      .flag("removable", row.removable)
+                     .text("removeLabel", row.removeLabel)
                      .str());
     }
     return JsonObject().text("heading", list.heading).raw("rows", rows.str()).str();

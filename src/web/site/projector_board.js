@@ -109,6 +109,7 @@ export class ProjectorBoard {
         fitToBox(name, cells[1]);
         cells[2].textContent = shown.score;
         remove.hidden = !shown.removable;
+        remove.setAttribute("aria-label", shown.removeLabel);
       });
     });
   }
