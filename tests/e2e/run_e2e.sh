@@ -80,6 +80,8 @@ if [ "${1:-}" != "--in-session" ]; then
         export QELVO_E2E_PROGRAM
     fi
     export QELVO_E2E_WORK="$work"
+    # The program's own files (the class it joined, its outbox) stay in the work folder.
+    export XDG_DATA_HOME="$work/data"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory
     # No desktop around: the accessibility toolkit must not try a session manager or a portal.
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
