@@ -7,11 +7,15 @@
 #include "ui/class/class_files.h"
 #include "ui/class/event_stream_parser.h"
 #include "ui/class/qt_class_transport.h"
+#include "ui/message_boxes.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -152,6 +156,22 @@ TEST(ClassTransportUrls, PathsAreTakenBelowTheSiteAlsoUnderASubPath)
               QUrl("http://127.0.0.1:8090/api/classes/AB1100"));
     EXPECT_EQ(urlBelow(QUrl("https://school.example/qelvo/"), "/api/classes"),
               QUrl("https://school.example/qelvo/api/classes"));
+}
+
+// A class's name is typed by a teacher somewhere else: a box that shows it shows it as written.
+TEST(MessageBoxTexts, MarkupInAStoredNameIsShownAsWritten)
+{
+    QtMessageBoxes boxes;
+    bool answered = false;
+    boxes.confirm(nullptr, QStringLiteral("クラスから出る"),
+                  QStringLiteral("クラス「<b>3年2組</b>」から出ますか？"),
+                  [&](bool) { answered = true; });
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), QStringLiteral("クラス「<b>3年2組</b>」から出ますか？"));
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
 }
 
 }  // namespace
