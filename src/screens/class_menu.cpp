@@ -64,7 +64,7 @@ bool ClassMenu::click(std::string_view element)
 {
     using namespace main_table;
     if (element == CreateClassItem.name) {
-        askServerThen(texts::CreateTitle, &ClassMenu::askName);
+        create();
     } else if (element == JoinClassItem.name) {
         askCode();
     } else if (element == LeaveClassItem.name) {
@@ -76,23 +76,23 @@ bool ClassMenu::click(std::string_view element)
 }
 
 // A class is created on a server: the one known, or the one whose address is asked first.
-void ClassMenu::askServerThen(std::string_view title, void (ClassMenu::*next)())
+void ClassMenu::create()
 {
     if (host_.knowsServer()) {
-        (this->*next)();
+        askName();
         return;
     }
-    prompts_.ask({title, texts::ServerPrompt, {}},
-                 whileAlive([this, title, next](std::optional<std::string> typed) {
+    prompts_.ask({texts::CreateTitle, texts::ServerPrompt, {}},
+                 whileAlive([this](std::optional<std::string> typed) {
                      if (!typed) {
                          return;
                      }
                      const std::optional<std::string> site = classlist::readServerAddress(*typed);
                      if (!site || !host_.useServer(*site)) {
-                         inform(title, texts::AddressUnreadable);
+                         inform(texts::CreateTitle, texts::AddressUnreadable);
                          return;
                      }
-                     (this->*next)();
+                     askName();
                  }));
 }
 
