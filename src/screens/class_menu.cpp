@@ -178,8 +178,10 @@ void ClassMenu::confirmLeave()
                                      ? std::string(texts::LeaveQuestionBefore) + state->name +
                                            std::string(texts::LeaveQuestionAfter)
                                      : std::string(texts::LeaveQuestionUnnamed);
+    const std::string text =
+        client_.hasWaitingResults() ? question + std::string(texts::LeaveDropsWaiting) : question;
     // The class asked about is the one left: a class changed meanwhile stays.
-    messages_.show({Message::Kind::Confirm, std::string(texts::LeaveTitle), question},
+    messages_.show({Message::Kind::Confirm, std::string(texts::LeaveTitle), text},
                    whileAlive([this, code = *client_.classCode()](bool ok) {
                        if (ok && client_.classCode() == code) {
                            client_.leave();
