@@ -73,7 +73,6 @@ DesktopClass::DesktopClass(MainWindow& window, ChildWindows& sideWindows, Messag
     }
     sideWindows_.setClassClient(client_.get());
     window_.setClassMenu(menu_.get());
-    watchNetwork();
 }
 
 DesktopClass::~DesktopClass()
@@ -96,9 +95,14 @@ void DesktopClass::start(const std::optional<std::string>& joinAddress)
     }
 }
 
-// A new network (or the one back) may reach the server again.
+// A new network (or the one back) may reach the server again. Watched from the first class
+// followed, so a start outside any class loads no network plugin.
 void DesktopClass::watchNetwork()
 {
+    if (watchingNetwork_) {
+        return;
+    }
+    watchingNetwork_ = true;
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         return;  // the retry timer and the stream's pauses find the server again
     }
@@ -163,6 +167,7 @@ void DesktopClass::followJoinedClass()
 {
     const std::optional<std::string>& code = client_->classCode();
     if (code && stream_.code() != code) {
+        watchNetwork();
         stream_.follow(transport_.site(), *code);
         remember();
     }

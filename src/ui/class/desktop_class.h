@@ -110,6 +110,7 @@ private:
     WindowMessages messages_;
     DialogPrompts prompts_;
     std::unique_ptr<ClassMenu> menu_;
+    bool watchingNetwork_ = false;
 };
 
 }  // namespace qelvo
