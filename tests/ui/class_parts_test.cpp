@@ -55,6 +55,15 @@ TEST(EventStreamParser, EventsEndAtABlankLineHoweverTheBytesArrive)
     }
 }
 
+TEST(EventStreamParser, AnEventTooLargeIsDroppedAndTheNextOneRead)
+{
+    EventStreamParser parser;
+    const std::string huge(LargestStreamEvent, 'x');
+    EXPECT_TRUE(parser.feed("data: " + huge).empty());
+    EXPECT_TRUE(parser.feed(huge + "\ndata: more\n\n").empty());
+    EXPECT_EQ(parser.feed("data: small\n\n"), (std::vector<StreamEvent>{{"small", std::nullopt}}));
+}
+
 TEST(EventStreamParser, ANewConnectionForgetsAHalfReadEvent)
 {
     EventStreamParser parser;

@@ -18,8 +18,10 @@ std::vector<StreamEvent> EventStreamParser::feed(std::string_view bytes)
         if (c == '\n' || c == '\r') {
             takeLine(partialLine_, events);
             partialLine_.clear();
-        } else {
+        } else if (partialLine_.size() + data_.size() < LargestStreamEvent) {
             partialLine_ += c;
+        } else {
+            tooLarge_ = true;
         }
     }
     return events;
@@ -32,17 +34,19 @@ void EventStreamParser::reset()
     hasData_ = false;
     id_.reset();
     lastWasCarriageReturn_ = false;
+    tooLarge_ = false;
 }
 
 void EventStreamParser::takeLine(std::string_view line, std::vector<StreamEvent>& events)
 {
     if (line.empty()) {
-        if (hasData_) {
+        if (hasData_ && !tooLarge_) {
             events.push_back({data_, id_});
         }
         data_.clear();
         hasData_ = false;
         id_.reset();
+        tooLarge_ = false;
         return;
     }
     if (line.front() == ':') {

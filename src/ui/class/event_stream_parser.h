@@ -7,12 +7,17 @@
 // whose `data` lines are joined by newlines; comments (the heartbeats) and fields other than
 // `data` and `id` are skipped.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qelvo {
+
+// A class's state is a few hundred bytes: an event larger than this is no server's, and is
+// dropped whole rather than kept growing.
+inline constexpr std::size_t LargestStreamEvent = 256 * 1024;
 
 struct StreamEvent {
     std::string data;
@@ -36,6 +41,7 @@ private:
     bool hasData_ = false;
     std::optional<std::string> id_;
     bool lastWasCarriageReturn_ = false;
+    bool tooLarge_ = false;  // the event being read is dropped at its end
 };
 
 }  // namespace qelvo
