@@ -21,6 +21,7 @@ void ClassRankingStore::load(Loaded done)
         const std::optional<std::string>& code = client.classCode();
         if (code) {
             const auto& state = client.state();
+            list.ownTable = list.table;
             list.table = state ? classlist::classRankTable(*state) : RankTable{};
             list.read = true;
             list.canSave = true;

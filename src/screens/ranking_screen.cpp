@@ -4,6 +4,7 @@
 #include "screens/ranking_screen.h"
 
 #include "ranking/rank_list.h"
+#include "ranking/result_placement.h"
 #include "screens/class_menu_texts.h"
 #include "screens/ranking_table.h"
 #include "screens/storage_messages.h"
@@ -62,7 +63,7 @@ void RankingScreen::loaded(const LoadedList& list)
     if (stage_ != Stage::Loading) {
         return;
     }
-    takeList(list);
+    takeList(listForResult(list));
     placement_.emplace(run_, view_, table_, list.canSave);
     placement_->evaluateResult();
     stage_ = Stage::Shown;
@@ -77,6 +78,25 @@ void RankingScreen::takeList(const LoadedList& list)
     listRead_ = list.read;
     className_ = list.className;
     canClear_ = list.canClear;
+}
+
+// A device in a class shows the class's list, but a result that enters only the device's own
+// best five is entered there: it would otherwise be asked no name and kept nowhere.
+LoadedList RankingScreen::listForResult(LoadedList list) const
+{
+    if (view_.viewOnly || !list.ownTable) {
+        return list;
+    }
+    RankTable classTable = list.table;
+    RankTable ownTable = *list.ownTable;
+    if (placeNamedResult(classTable, view_.format, view_.score, {}) ||
+        !placeNamedResult(ownTable, view_.format, view_.score, {})) {
+        return list;
+    }
+    list.table = *list.ownTable;
+    list.className.clear();
+    list.canClear = true;
+    return list;
 }
 
 void RankingScreen::listChanged()

@@ -75,6 +75,7 @@ private:
     void loaded(const LoadedList& list);
     void reloaded(const LoadedList& list);
     void takeList(const LoadedList& list);
+    LoadedList listForResult(LoadedList list) const;
     void leave();
     void back();
     void saved(SaveOutcome outcome);

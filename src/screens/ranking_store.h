@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qelvo {
@@ -41,6 +42,9 @@ struct LoadedList {
     // False when 初期化 does not apply to the list shown (a class's, which only its teacher
     // clears).
     bool canClear = true;
+    // With a class's list: the device's own, where a result that enters only the device's best
+    // five is entered.
+    std::optional<RankTable> ownTable{};
 };
 
 // One placed result with the name the player gave it. The store places it afresh into what

@@ -179,6 +179,40 @@ TEST(ClassRanking, ANamedResultIsSavedOnTheDeviceAndPostedToTheClass)
     EXPECT_EQ(f.closes, 1);
 }
 
+struct EnteredCase {
+    const char* what;
+    std::int16_t score;
+    std::vector<std::string> names;
+    std::string title;
+};
+
+// The class's five are 48 down to 30: a 27 enters only the device's (30, 25, ...), a 5 neither.
+TEST(ClassRanking, AResultThatEntersOnlyTheDevicesBestFiveIsEnteredThere)
+{
+    const std::vector<EnteredCase> cases = {
+        {"enters the class's",
+         31,
+         {"さくら", "ken", "ゆい", "ここです！", "d"},
+         "成績一覧 － 3年2組"},
+        {"enters only the device's", 27, {"own0", "ここです！", "own1", "own2", "own3"}, ""},
+        {"enters neither", 5, {"さくら", "ken", "ゆい", "d", "e"}, "成績一覧 － 3年2組"},
+    };
+    for (const EnteredCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        RankingFixture f(Class::None);
+        api::ClassState full = classState();
+        full.lists[0][3] = {"d", 30};
+        full.lists[0][4] = {"e", 30};
+        f.client.joined("AB1100");
+        f.client.client->takeState(api::toJson(full));
+        f.client.transport.sent.clear();
+
+        auto screen = f.open({0, row.score, false});
+        EXPECT_EQ(f.names(*screen), row.names);
+        EXPECT_EQ(screen->state().windowTitle, row.title);
+    }
+}
+
 TEST(ClassRanking, OutOfAClassAResultGoesOnlyToTheDevice)
 {
     RankingFixture f(Class::None);

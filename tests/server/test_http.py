@@ -59,7 +59,7 @@ class Site(ServerCase):
         self.site.mkdir()
         (self.site / "index.html").write_text("<title>ミルカド</title>", encoding="utf-8")
         (self.site / "qelvo.js").write_text("x".join(["1"] * 100))
-        (self.site / "qelvo.js.gz").write_bytes(gzip.compress(b"zipped"))
+        (self.site / "qelvo.js.gz").write_bytes(gzip.compress(b"zipped", mtime=0))
         (self.site / "qelvo.js.br").write_bytes(b"brotli")
         (self.site / ".hidden").write_text("secret")
         (scratch / "outside.txt").write_text("outside")
@@ -81,8 +81,8 @@ class Site(ServerCase):
             self.assertEqual(headers["content-security-policy"], page_policy(), path)
 
     def test_a_compressed_sibling_goes_to_a_client_that_takes_it(self):
-        cases = [("br, gzip", "br", b"brotli"), ("gzip", "gzip", gzip.compress(b"zipped")),
-                 ("br;q=0, gzip", "gzip", gzip.compress(b"zipped")), ("", None, None)]
+        cases = [("br, gzip", "br", b"brotli"), ("gzip", "gzip", gzip.compress(b"zipped", mtime=0)),
+                 ("br;q=0, gzip", "gzip", gzip.compress(b"zipped", mtime=0)), ("", None, None)]
         for accepted, coding, body in cases:
             headers = {"Accept-Encoding": accepted} if accepted else {}
             status, answer_headers, answer = self.server.request("GET", "/qelvo.js",
