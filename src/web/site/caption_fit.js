@@ -25,7 +25,7 @@ export function fitCaptions(win, fit) {
 
 function needsFitting(el) {
   // A label not drawn now (hidden, or in a hidden frame) is fitted when it shows.
-  if (!el.classList.contains("label") && !isSizedToText(el)) return false;
+  if (!el.classList.contains("label") && !isSizedToText(el) && !isButton(el)) return false;
   if (el.offsetParent === null) return false;
   const shown = shownPart(el);
   return shown.textContent !== "" && shown.textContent !== el.fittedCaption;
@@ -36,7 +36,28 @@ function isSizedToText(el) {
 }
 
 function shownPart(el) {
-  return el.querySelector(".shown");
+  return isButton(el) ? buttonCaption(el) : el.querySelector(".shown");
+}
+
+// A button's caption is fitted as one line, centred in the button's client area, as the
+// desktop fits it in the button's label area.
+function isButton(el) {
+  return el.classList.contains("button");
+}
+
+// The part of a button its caption is drawn in, which a transform can narrow: put around the
+// caption's text each time the button is given a new one (which replaces the button's text).
+function buttonCaption(button) {
+  let shown = button.querySelector(":scope > .shown");
+  if (!shown) {
+    shown = document.createElement("span");
+    shown.className = "shown";
+    shown.style.display = "inline-block";
+    shown.style.transformOrigin = "0 0";
+    shown.append(...button.childNodes);
+    button.append(shown);
+  }
+  return shown;
 }
 
 function resetFit(el) {
