@@ -24,7 +24,8 @@ Measures the site that the web build made (build/web/site), served from 127.0.0.
     worker holds the whole site, against what the page itself fetched to start (Resource
     Timing), and of a repeat visit (the same browser, the page opened again);
   - the first tap: a click through the browser's input on the start button of a page just
-    loaded, from its pointerdown to the first animation frame after its click.
+    loaded (the tests' page, which asks nothing of the session first), from its pointerdown to
+    the first animation frame after its click.
 The timing hook is an inline script at the top of both pages' head, allowed by its hash in the
 page's policy; the site's manifest is stamped again so the service worker installs as built.
 Stops after the round that passes `seconds`.
@@ -37,6 +38,7 @@ import http.server
 import json
 import pathlib
 import re
+import shutil
 import statistics
 import sys
 import tempfile
@@ -142,11 +144,15 @@ class BenchHandler(harness.QuietHandler):
         http.server.SimpleHTTPRequestHandler.end_headers(self)
 
 
-def make_site(work):
+def make_site(work, name, with_test_pages):
+    """A copy of the built site with the bare page and the hook; the tests' pages (which the
+    first tap uses) are left out of the copy whose bytes are counted, as a real site has none."""
     harness.settings.update(built_site=ROOT / "build" / "web" / "site")
-    site = harness.make_site(work)
+    site = harness.make_site(work, name)
     if not harness.has_core(site):
         sys.exit("no WebAssembly build: run scripts/web.sh build first")
+    if not with_test_pages:
+        shutil.rmtree(site / "test")
     for suffix in ("html", "css", "js"):
         (site / f"bare.{suffix}").write_bytes((ROOT / "bench" / f"web_bare.{suffix}").read_bytes())
     for page in ("index.html", "bare.html"):
@@ -221,9 +227,11 @@ def visit_bytes(engine, work, server, site):
 
 
 def first_tap(engine, work, server):
+    # On the tests' page, which does not ask whether the session keeps its storage: WebKit's
+    # driver gives it one that does not, and the page would say so in a message box first.
     driver = open_browser(engine, work)
     try:
-        driver.get(server.url())
+        driver.get(server.url(harness.TEST_PAGE))
         harness.wait_for(driver, "return window.benchTimes?.painted")
         driver.execute_script(WATCH_FIRST_TAP)
         driver.find_element("css selector", '#Form1 [data-name="Command1"]').click()
@@ -257,11 +265,13 @@ def main():
     engines = [e for e in ENGINES if not harness.missing_programs(e)]
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="qelvo-bench-") as work:
-        site = make_site(work)
-        servers = {"local": serve(site, None), "slow": serve(site, Line(LINE_RATE))}
+        site = make_site(work, "site", True)
+        plain = make_site(work, "plain", False)
+        servers = {"local": serve(site, None), "slow": serve(site, Line(LINE_RATE)),
+                   "plain": serve(plain, None)}
         try:
             for engine in engines:
-                print_bytes(engine, *visit_bytes(engine, work, servers["local"], site))
+                print_bytes(engine, *visit_bytes(engine, work, servers["plain"], plain))
             times = collections.defaultdict(list)  # (engine, condition, page) -> [(paint, click)]
             done = 0
             for i in range(rounds):
