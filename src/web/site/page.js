@@ -7,6 +7,7 @@
 import { Beeper } from "./beep.js";
 import { PageController } from "./controller.js";
 import { MessageBoxes } from "./dialogs.js";
+import { coreInstantiation } from "./core_file.js";
 import { makeHost } from "./host.js";
 import { listenForShortcuts } from "./keys.js";
 import { PlayerFiles } from "./ranking_file.js";
@@ -69,7 +70,8 @@ export async function startPage({ clock, probeSession = true }) {
 async function loadCore() {
   try {
     const { default: createQelvo } = await import("./qelvo.js");
-    return await createQelvo();
+    const { instantiateWasm, failed } = coreInstantiation();
+    return await Promise.race([createQelvo({ instantiateWasm }), failed]);
   } catch (error) {
     console.error(error);
     return null;

@@ -29,7 +29,9 @@ const manifest = new Map(
 self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
-      const checked = await Promise.all(PRECACHE.files.map((file) => fetchChecked(file.url)));
+      // The first version a browser installs reads what the page just fetched.
+      const fetching = self.registration.active === null ? fetchCheckedOnce : fetchChecked;
+      const checked = await Promise.all(PRECACHE.files.map((file) => fetching(file.url)));
       await compileCore(checked);
       await fillCache(checked);
     })(),
@@ -63,7 +65,23 @@ self.addEventListener("fetch", (event) => {
 // resolves {url, response, body} once its size and hash are the built ones; rejects otherwise.
 // `response` is still unread, to be kept as the host sent it.
 async function fetchChecked(url) {
-  const fetched = await fetch(new Request(url, { cache: "reload" }));
+  return fetchBuilt(url, "reload");
+}
+
+// The same for the first version a browser installs, which takes the copy in the HTTP cache
+// when it is the file built: the page registers the worker once it has loaded (updates.js), so
+// that the site is not downloaded a second time on a first visit. A file the cache lacks or
+// holds with other bytes is downloaded as by fetchChecked.
+async function fetchCheckedOnce(url) {
+  try {
+    return await fetchBuilt(url, "force-cache");
+  } catch {
+    return fetchChecked(url);
+  }
+}
+
+async function fetchBuilt(url, cache) {
+  const fetched = await fetch(new Request(url, { cache }));
   if (!fetched.ok) throw new Error(`${url}: HTTP ${fetched.status}`);
   const response = fetched.clone();
   const body = await fetched.arrayBuffer();
