@@ -18,6 +18,9 @@ const CORE = "qelvo.wasm";
 // names its own by its scope and deletes only its own.
 const SCOPE = new URL(self.registration.scope);
 const OWN_CACHES = `qelvo ${SCOPE.pathname} `;
+// The class server's answers are live (a class's state, its event stream): the worker leaves
+// them to the network, so a stream is the page's own and never held open by the worker.
+const API_PATH = `${SCOPE.pathname}api/`;
 const CACHE = OWN_CACHES + PRECACHE.version;
 // Versions before the caches carried their scope were named "qelvo-" and the version.
 const UNSCOPED_CACHE = /^qelvo-[0-9a-f]+$/;
@@ -56,7 +59,9 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  if (url.pathname.startsWith(API_PATH)) return;
   if (request.mode === "navigate") event.waitUntil(startRepair());
   event.respondWith(cachedOrNetwork(request));
 });
