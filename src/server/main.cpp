@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // qelvo-server: builds the real store, clock and sockets and runs them on one I/O thread, with
-// the store on the commit queue's thread.
+// the store on the commit queue's thread; on PostgreSQL, a listener hears what other instances
+// changed and hands it to this one's event streams.
 
 #include "server/core/class_service.h"
 #include "server/core/commit_queue.h"
+#include "server/core/postgres_listener.h"
+#include "server/core/postgres_store.h"
 #include "server/core/rate_limits.h"
 #include "server/core/server_options.h"
 #include "server/core/services.h"
@@ -18,6 +21,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,11 +42,49 @@ void raiseOpenFileLimit()
     }
 }
 
+std::unique_ptr<ClassStore> openStore(const DatabaseChoice& database)
+{
+    if (database.isPostgres) {
+        return std::make_unique<PostgresStore>(database.postgresAddress);
+    }
+    if (database.sqliteFile.has_parent_path()) {
+        std::filesystem::create_directories(database.sqliteFile.parent_path());
+    }
+    return std::make_unique<SqliteStore>(database.sqliteFile);
+}
+
+void publish(EventStreams& streams, const std::vector<ClassEvent>& events)
+{
+    for (const ClassEvent& event : events) {
+        streams.publish(event);
+    }
+}
+
+// Streams that may have missed announcements are sent their classes' state as it is now; each
+// stream skips what it has already sent.
+void catchUp(net::io_context& io, CommitQueue& queue, EventStreams& streams)
+{
+    net::post(io, [&io, &queue, &streams] {
+        queue.submit(
+            [codes = streams.watchedClasses()](ClassService& service) {
+                Handled handled;
+                handled.events = service.currentEvents(codes);
+                return handled;
+            },
+            [&io, &streams](Handled handled) {
+                net::post(io, [&streams, events = std::move(handled.events)] {
+                    publish(streams, events);
+                });
+            });
+    });
+}
+
 int run(const ServerOptions& options)
 {
     raiseOpenFileLimit();
-    std::filesystem::create_directories(options.data);
-    SqliteStore store(options.data / "classes.sqlite3");
+    const DatabaseChoice database = databaseOf(options);
+    const std::unique_ptr<ClassStore> opened = openStore(database);
+    ClassStore& store = *opened;
     const SystemClock clock;
     SystemSecrets secrets;
     RateLimits limits(clock);
@@ -52,6 +94,15 @@ int run(const ServerOptions& options)
 
     net::io_context io(1);
     EventStreams streams;
+    std::unique_ptr<PostgresListener> listener;
+    if (database.isPostgres) {
+        listener = std::make_unique<PostgresListener>(
+            database.postgresAddress,
+            [&](ClassEvent event) {
+                net::post(io, [&streams, event = std::move(event)] { streams.publish(event); });
+            },
+            [&] { catchUp(io, queue, streams); });
+    }
     const StaticSite site(options.site);
     const ServerContext context{
         io, queue, streams, site, options.trustProxy, std::clamp(lifetime / 10, 1.0, 3600.0)};
@@ -70,6 +121,7 @@ int run(const ServerOptions& options)
                                           : bound.address().to_string())
               << ":" << bound.port() << "/" << std::endl;
     io.run();
+    listener.reset();
     queue.stop();
     return 0;
 }
