@@ -149,6 +149,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file)
 
 void SqliteStore::migrate()
 {
+    // The plain teacher keys an upgrade hashes leave no copy behind: freed space is zeroed,
+    // and the write-ahead log, which may hold older pages, is emptied once it is done.
+    execute("PRAGMA secure_delete=ON");
     execute("BEGIN IMMEDIATE");
     try {
         const int found = schemaVersion();
@@ -174,6 +177,8 @@ void SqliteStore::migrate()
         rollback();
         throw;
     }
+    execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    execute("PRAGMA secure_delete=OFF");
 }
 
 int SqliteStore::schemaVersion()
