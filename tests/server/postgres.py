@@ -63,12 +63,12 @@ class Postgres:
             env={**os.environ, "HOME": self.folder}, cwd=self.folder)
 
     def start(self):
-        self.process = subprocess.Popen(
-            [*_as_owner(), os.path.join(self.bin, "postgres"), "-D", self.data,
-             "-p", str(self.port), "-k", self.folder, "-c", "listen_addresses=127.0.0.1",
-             "-c", "fsync=on", "-c", "max_connections=200"],
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.folder, "log"), "a"),
-            cwd=self.folder)
+        with open(os.path.join(self.folder, "log"), "a") as log:
+            self.process = subprocess.Popen(
+                [*_as_owner(), os.path.join(self.bin, "postgres"), "-D", self.data,
+                 "-p", str(self.port), "-k", self.folder, "-c", "listen_addresses=127.0.0.1",
+                 "-c", "fsync=on", "-c", "max_connections=200"],
+                stdout=subprocess.DEVNULL, stderr=log, cwd=self.folder)
         deadline = time.monotonic() + 30
         while self.psql("SELECT 1", check=False).returncode != 0:
             if self.process.poll() is not None or time.monotonic() > deadline:
