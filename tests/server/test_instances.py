@@ -90,6 +90,26 @@ class Instances(unittest.TestCase):
         self.assertEqual(self.scores(self.servers[1], code), [19, 18, 17, 16, 15])
         self.assertEqual(self.sql("SELECT count(*) FROM answers"), "10")
 
+    def test_many_classes_saving_through_both_at_once_never_wait_on_each_other(self):
+        # Each instance's transaction holds the classes it changed until it commits: taken in
+        # different orders, two would wait for each other until one is refused.
+        codes = [self.servers[0].create_class(f"組{c}")["code"] for c in range(8)]
+        statuses = []
+
+        def student(number):
+            server = self.servers[number % 2]
+            for save in range(5):
+                code = codes[(number + save * 3) % len(codes)]
+                statuses.append(server.post_result(code, f"s{number}-{save}-{code}", 1 + number,
+                                                   client=f"127.0.3.{number + 1}")[0])
+
+        threads = [threading.Thread(target=student, args=(n,)) for n in range(CLIENTS)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(timeout=120)
+        self.assertEqual(statuses, [200] * (CLIENTS * 5))
+
     def test_a_stream_whose_instance_lost_its_connection_gets_what_it_missed(self):
         one, other = self.servers
         code = one.create_class()["code"]

@@ -431,12 +431,19 @@ std::vector<ClassEvent> ClassService::expireClasses()
         std::vector<ClassEvent>{});
 }
 
+// In the order of their codes, as the commit queue asks.
+std::vector<std::string> inCodeOrder(std::vector<std::string> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 void ClassService::visitClasses(const std::vector<std::string>& codes)
 {
     inSavepoint(
         store_,
         [&] {
-            for (const std::string& code : codes) {
+            for (const std::string& code : inCodeOrder(codes)) {
                 if (const std::optional<StoredClass> found = liveClass(code)) {
                     visit(*found);
                 }
@@ -452,7 +459,7 @@ std::vector<ClassEvent> ClassService::currentEvents(const std::vector<std::strin
         store_,
         [&] {
             std::vector<ClassEvent> events;
-            for (const std::string& code : codes) {
+            for (const std::string& code : inCodeOrder(codes)) {
                 const std::optional<StoredClass> found = liveClass(code);
                 events.push_back(found ? eventOf(*found) : ClassEvent{code, 0, {}, true});
             }

@@ -71,7 +71,7 @@ public:
     virtual void saveLists(const StoredClass& changed) = 0;
     virtual void saveVisit(const std::string& code, double when) = 0;
     virtual void deleteClass(const std::string& code) = 0;
-    // The codes of classes last visited before `when`.
+    // The codes of classes last visited before `when`, in order.
     virtual std::vector<std::string> classesVisitedBefore(double when) = 0;
 
     virtual std::optional<RecordedAnswer> findAnswer(const std::string& code,

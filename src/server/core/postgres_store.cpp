@@ -340,7 +340,8 @@ void PostgresStore::deleteClass(const std::string& code)
 
 std::vector<std::string> PostgresStore::classesVisitedBefore(double when)
 {
-    const Result found = run("SELECT code FROM classes WHERE last_visit < $1", {numberText(when)});
+    const Result found =
+        run("SELECT code FROM classes WHERE last_visit < $1 ORDER BY code", {numberText(when)});
     std::vector<std::string> codes;
     for (int row = 0; row < found.rows(); ++row) {
         codes.push_back(found.text(row, 0));

@@ -335,7 +335,7 @@ void SqliteStore::deleteClass(const std::string& code)
 
 std::vector<std::string> SqliteStore::classesVisitedBefore(double when)
 {
-    Statement query = prepare("SELECT code FROM classes WHERE last_visit < ?");
+    Statement query = prepare("SELECT code FROM classes WHERE last_visit < ? ORDER BY code");
     query.bind(when);
     std::vector<std::string> codes;
     while (query.step()) {
