@@ -8,6 +8,7 @@
 #include "server/core/class_service.h"
 #include "server/core/commit_queue.h"
 #include "server/core/postgres_listener.h"
+#include "server/core/postgres_rate_limits.h"
 #include "server/core/postgres_store.h"
 #include "server/core/rate_limits.h"
 #include "server/core/server_options.h"
@@ -87,7 +88,12 @@ int run(const ServerOptions& options)
     ClassStore& store = *opened;
     const SystemClock clock;
     SystemSecrets secrets;
-    RateLimits limits(clock);
+    // Instances sharing a database share their limits too.
+    const std::unique_ptr<RateLimits> sharedLimits =
+        database.isPostgres
+            ? std::make_unique<PostgresRateLimits>(clock, secrets, database.postgresAddress)
+            : std::make_unique<RateLimits>(clock);
+    RateLimits& limits = *sharedLimits;
     const double lifetime = options.classDays * SecondsPerDay;
     ClassService service(store, limits, clock, secrets, lifetime);
     CommitQueue queue(store, service);

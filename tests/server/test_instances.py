@@ -110,6 +110,21 @@ class Instances(unittest.TestCase):
             thread.join(timeout=120)
         self.assertEqual(statuses, [200] * (CLIENTS * 5))
 
+    def test_rate_limits_count_a_client_once_across_the_instances(self):
+        # 10 classes a minute and 20 unknown codes a minute for one address, in all.
+        created = [self.servers[i % 2].request("POST", "/api/classes", {"name": "組"},
+                                               client="127.0.4.1")[0] for i in range(16)]
+        self.assertEqual(created.count(201), 10, created)
+        self.assertEqual(created.count(429), 6, created)
+        tried = [self.servers[i % 2].request("GET", f"/api/classes/ZZZZ{i:02d}",
+                                             client="127.0.4.2")[0] for i in range(30)]
+        self.assertEqual(tried.count(404), 20, tried)
+        self.assertEqual(tried.count(429), 10, tried)
+        # No address is kept in the database, only a keyed hash of it.
+        self.assertEqual(self.sql("SELECT count(*) FROM rate_buckets WHERE client LIKE '127.%'"),
+                         "0")
+        self.assertEqual(self.sql("SELECT count(DISTINCT client) FROM rate_buckets"), "2")
+
     def test_a_stream_whose_instance_lost_its_connection_gets_what_it_missed(self):
         one, other = self.servers
         code = one.create_class()["code"]

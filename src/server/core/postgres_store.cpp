@@ -17,7 +17,8 @@
 namespace qelvo::server {
 namespace {
 
-// As in the SQLite store: version 2 keeps teacher keys hashed and has the version table.
+// As in the SQLite store: version 2 keeps teacher keys hashed and has the version table; here
+// it has the shared rate limits' tables too.
 constexpr int SchemaVersion = 2;
 
 constexpr const char* FirstSchema = R"sql(
@@ -39,6 +40,24 @@ CREATE TABLE answers (
     rank INTEGER,
     PRIMARY KEY (code, id));
 CREATE INDEX classes_by_visit ON classes (last_visit);
+)sql";
+
+// The rate limits every instance shares (postgres_rate_limits.h): counts that may be lost.
+constexpr const char* RateLimitTables = R"sql(
+CREATE UNLOGGED TABLE rate_secret (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    secret TEXT NOT NULL);
+CREATE UNLOGGED TABLE rate_buckets (
+    client TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    tokens DOUBLE PRECISION NOT NULL,
+    updated DOUBLE PRECISION NOT NULL,
+    PRIMARY KEY (client, kind));
+CREATE UNLOGGED TABLE rate_reached (
+    client TEXT NOT NULL,
+    code TEXT NOT NULL,
+    at DOUBLE PRECISION NOT NULL,
+    PRIMARY KEY (client, code));
 )sql";
 
 // Well under the answer's own deadline, so that the client hears 503 rather than nothing. A
@@ -201,6 +220,7 @@ void PostgresStore::migrate()
         }
         if (found < 2) {
             hashTeacherKeys();
+            run(RateLimitTables);
             run("CREATE TABLE schema_version (version INTEGER NOT NULL)");
             run("INSERT INTO schema_version VALUES (0)");
         }

@@ -1,0 +1,264 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "server/core/postgres_rate_limits.h"
+
+#include "server/core/class_store.h"
+#include "server/core/postgres_store.h"
+
+#include <libpq-fe.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace qelvo::server {
+namespace {
+
+constexpr std::size_t SecretBytes = 32;
+// How often the rows of quiet clients are deleted.
+constexpr double ForgetPeriod = Minute;
+
+std::string hex(std::span<const unsigned char> bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += Digits[byte >> 4U];
+        text += Digits[byte & 0xFU];
+    }
+    return text;
+}
+
+std::string numberText(double number)
+{
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
+    return {text.data(), end};
+}
+
+double numberOf(const char* text)
+{
+    double number = 0;
+    std::from_chars(text, text + std::strlen(text), number);
+    return number;
+}
+
+}  // namespace
+
+// Statements on the limits' connection, in one transaction; what is not committed is rolled
+// back. A failed statement throws StoreError.
+class PostgresRateLimits::Transaction {
+public:
+    explicit Transaction(pg_conn* connection) : connection_(connection) { run("BEGIN", {}); }
+    ~Transaction()
+    {
+        if (!committed_) {
+            PQclear(PQexec(connection_, "ROLLBACK"));
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // The first row's values, if a row came.
+    std::optional<std::vector<std::string>> run(const char* sql,
+                                                const std::vector<std::string>& parameters)
+    {
+        std::vector<const char*> values;
+        for (const std::string& parameter : parameters) {
+            values.push_back(parameter.c_str());
+        }
+        pg_result* result = PQexecParams(connection_, sql, static_cast<int>(values.size()), nullptr,
+                                         values.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(result);
+        std::optional<std::vector<std::string>> row;
+        if (status == PGRES_TUPLES_OK && PQntuples(result) > 0) {
+            row.emplace();
+            for (int column = 0; column < PQnfields(result); ++column) {
+                row->emplace_back(PQgetvalue(result, 0, column));
+            }
+        }
+        PQclear(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        }
+        return row;
+    }
+    void commit()
+    {
+        run("COMMIT", {});
+        committed_ = true;
+    }
+
+private:
+    pg_conn* connection_;
+    bool committed_ = false;
+};
+
+PostgresRateLimits::PostgresRateLimits(const Clock& clock, SecretSource& secrets,
+                                       std::string address)
+    : RateLimits(clock), clock_(clock), secrets_(secrets), address_(std::move(address))
+{
+    if (!connected()) {
+        const std::string words = PQerrorMessage(connection_);
+        PQfinish(connection_);
+        connection_ = nullptr;
+        throw StoreError("cannot keep the rate limits in PostgreSQL: " + words);
+    }
+}
+
+PostgresRateLimits::~PostgresRateLimits()
+{
+    PQfinish(connection_);
+}
+
+bool PostgresRateLimits::connected()
+{
+    if (connection_ && PQstatus(connection_) == CONNECTION_OK) {
+        return true;
+    }
+    PQfinish(connection_);
+    connection_ = connectToPostgres(address_);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        return false;
+    }
+    try {
+        // Counts need not outlive a crash: no flush is waited for.
+        PQclear(PQexec(connection_, "SET synchronous_commit = off"));
+        // Every instance hashes with the same key: the first to start makes it.
+        std::array<unsigned char, SecretBytes> bytes{};
+        secrets_.fill(bytes);
+        Transaction made(connection_);
+        made.run("INSERT INTO rate_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
+                 {hex(bytes)});
+        secret_ = made.run("SELECT secret FROM rate_secret", {})
+                      .value_or(std::vector<std::string>{""})[0];
+        made.commit();
+    } catch (const StoreError&) {
+        return false;
+    }
+    return !secret_.empty();
+}
+
+std::string PostgresRateLimits::keyOf(const std::string& client) const
+{
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned size = 0;
+    HMAC(EVP_sha256(), secret_.data(), static_cast<int>(secret_.size()),
+         reinterpret_cast<const unsigned char*>(client.data()), client.size(), digest.data(),
+         &size);
+    return hex(std::span(digest.data(), size));
+}
+
+RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind, const Rate& rate)
+{
+    const double now = clock_.now();
+    try {
+        if (!connected()) {
+            return std::nullopt;
+        }
+        forgetQuietClients();
+        const std::string key = keyOf(client);
+        Transaction counting(connection_);
+        Bucket bucket;
+        if (const auto row = counting.run(
+                "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2 "
+                "FOR UPDATE",
+                {key, kind})) {
+            bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
+        }
+        const RetryAfter wait = takeToken(bucket, rate, now);
+        counting.run(
+            "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (client, kind) DO UPDATE SET tokens = excluded.tokens, "
+            "updated = excluded.updated",
+            {key, kind, numberText(bucket.tokens), numberText(bucket.updated)});
+        counting.commit();
+        return wait;
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+RetryAfter PostgresRateLimits::takeClassCreation(const std::string& client)
+{
+    return take(client, "create", ClassCreations);
+}
+
+RetryAfter PostgresRateLimits::takeResultPost(const std::string& client)
+{
+    return take(client, "result", ResultPosts);
+}
+
+void PostgresRateLimits::countUnknownCode(const std::string& client)
+{
+    take(client, "code", UnknownCodes);
+}
+
+RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::string& code)
+{
+    const double now = clock_.now();
+    try {
+        if (!connected()) {
+            return std::nullopt;
+        }
+        const std::string key = keyOf(client);
+        Transaction reading(connection_);
+        Bucket bucket;
+        if (const auto row = reading.run(
+                "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = 'code'",
+                {key})) {
+            bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
+        }
+        const double tokens = tokensNow(bucket, UnknownCodes, now);
+        if (tokens >= 1) {
+            return std::nullopt;
+        }
+        const auto reached =
+            reading.run("SELECT at FROM rate_reached WHERE client = $1 AND code = $2", {key, code});
+        if (reached && now - numberOf((*reached)[0].c_str()) <= ReachedCodeMemory) {
+            return std::nullopt;
+        }
+        return secondsUntilOne(tokens, UnknownCodes);
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+void PostgresRateLimits::countReachedCode(const std::string& client, const std::string& code)
+{
+    try {
+        if (!connected()) {
+            return;
+        }
+        Transaction counting(connection_);
+        counting.run(
+            "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
+            "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
+            {keyOf(client), code, numberText(clock_.now())});
+        counting.commit();
+    } catch (const StoreError&) {
+        // Not remembered: the client may be counted as a guesser a little sooner.
+    }
+}
+
+void PostgresRateLimits::forgetQuietClients()
+{
+    const double now = clock_.now();
+    if (now - forgotAt_ < ForgetPeriod) {
+        return;
+    }
+    forgotAt_ = now;
+    Transaction forgetting(connection_);
+    forgetting.run("DELETE FROM rate_buckets WHERE updated < $1",
+                   {numberText(now - QuietClientAge)});
+    forgetting.run("DELETE FROM rate_reached WHERE at < $1", {numberText(now - ReachedCodeMemory)});
+    forgetting.commit();
+}
+
+}  // namespace qelvo::server
