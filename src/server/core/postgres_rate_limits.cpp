@@ -51,11 +51,17 @@ double numberOf(const char* text)
 
 }  // namespace
 
-// Statements on the limits' connection, in one transaction; what is not committed is rolled
-// back. A failed statement throws StoreError.
+// Statements on the limits' connection, in one transaction (or each its own, with `begin`
+// false); what is not committed is rolled back. A failed statement throws StoreError.
 class PostgresRateLimits::Transaction {
 public:
-    explicit Transaction(pg_conn* connection) : connection_(connection) { run("BEGIN", {}); }
+    explicit Transaction(pg_conn* connection, bool begin = true)
+        : connection_(connection), committed_(!begin)
+    {
+        if (begin) {
+            run("BEGIN", {});
+        }
+    }
     ~Transaction()
     {
         if (!committed_) {
@@ -73,8 +79,11 @@ public:
         for (const std::string& parameter : parameters) {
             values.push_back(parameter.c_str());
         }
-        pg_result* result = PQexecParams(connection_, sql, static_cast<int>(values.size()), nullptr,
-                                         values.data(), nullptr, nullptr, 0);
+        // Without parameters, several statements in one text: one round trip for them all.
+        pg_result* result = values.empty()
+                                ? PQexec(connection_, sql)
+                                : PQexecParams(connection_, sql, static_cast<int>(values.size()),
+                                               nullptr, values.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(result);
         std::optional<std::vector<std::string>> row;
         if (status == PGRES_TUPLES_OK && PQntuples(result) > 0) {
@@ -93,6 +102,24 @@ public:
     {
         run("COMMIT", {});
         committed_ = true;
+    }
+    // For a transaction begun by the caller's own text.
+    void begun() { committed_ = false; }
+    // Runs `sql` and then commits, in one round trip.
+    void commitAfter(const std::string& sql)
+    {
+        run((sql + "; COMMIT").c_str(), {});
+        committed_ = true;
+    }
+    std::string literal(const std::string& text) const
+    {
+        char* quoted = PQescapeLiteral(connection_, text.data(), text.size());
+        if (!quoted) {
+            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        }
+        std::string kept(quoted);
+        PQfreemem(quoted);
+        return kept;
     }
 
 private:
@@ -163,22 +190,23 @@ RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind,
             return std::nullopt;
         }
         forgetQuietClients();
-        const std::string key = keyOf(client);
-        Transaction counting(connection_);
+        // Two round trips: the bucket read and locked, then written back and committed.
+        Transaction counting(connection_, false);
+        const std::string where =
+            "client = " + counting.literal(keyOf(client)) + " AND kind = " + counting.literal(kind);
         Bucket bucket;
-        if (const auto row = counting.run(
-                "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2 "
-                "FOR UPDATE",
-                {key, kind})) {
+        const std::string read =
+            "BEGIN; SELECT tokens, updated FROM rate_buckets WHERE " + where + " FOR UPDATE";
+        counting.begun();
+        if (const auto row = counting.run(read.c_str(), {})) {
             bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
         }
         const RetryAfter wait = takeToken(bucket, rate, now);
-        counting.run(
-            "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
-            "ON CONFLICT (client, kind) DO UPDATE SET tokens = excluded.tokens, "
-            "updated = excluded.updated",
-            {key, kind, numberText(bucket.tokens), numberText(bucket.updated)});
-        counting.commit();
+        counting.commitAfter("INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES (" +
+                             counting.literal(keyOf(client)) + ", " + counting.literal(kind) +
+                             ", " + numberText(bucket.tokens) + ", " + numberText(bucket.updated) +
+                             ") ON CONFLICT (client, kind) DO UPDATE SET tokens = excluded.tokens, "
+                             "updated = excluded.updated");
         return wait;
     } catch (const StoreError&) {
         return std::nullopt;
@@ -208,20 +236,21 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
             return std::nullopt;
         }
         const std::string key = keyOf(client);
-        Transaction reading(connection_);
+        Transaction reading(connection_, false);
+        const auto row = reading.run(
+            "SELECT b.tokens, b.updated, r.at FROM (SELECT $1::text AS client) c "
+            "LEFT JOIN rate_buckets b ON b.client = c.client AND b.kind = 'code' "
+            "LEFT JOIN rate_reached r ON r.client = c.client AND r.code = $2",
+            {key, code});
         Bucket bucket;
-        if (const auto row = reading.run(
-                "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = 'code'",
-                {key})) {
+        if (row && !(*row)[0].empty()) {
             bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
         }
         const double tokens = tokensNow(bucket, UnknownCodes, now);
         if (tokens >= 1) {
             return std::nullopt;
         }
-        const auto reached =
-            reading.run("SELECT at FROM rate_reached WHERE client = $1 AND code = $2", {key, code});
-        if (reached && now - numberOf((*reached)[0].c_str()) <= ReachedCodeMemory) {
+        if (row && !(*row)[2].empty() && now - numberOf((*row)[2].c_str()) <= ReachedCodeMemory) {
             return std::nullopt;
         }
         return secondsUntilOne(tokens, UnknownCodes);
@@ -236,12 +265,11 @@ void PostgresRateLimits::countReachedCode(const std::string& client, const std::
         if (!connected()) {
             return;
         }
-        Transaction counting(connection_);
-        counting.run(
-            "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
-            "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
-            {keyOf(client), code, numberText(clock_.now())});
-        counting.commit();
+        Transaction(connection_, false)
+            .run(
+                "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
+                "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
+                {keyOf(client), code, numberText(clock_.now())});
     } catch (const StoreError&) {
         // Not remembered: the client may be counted as a guesser a little sooner.
     }
