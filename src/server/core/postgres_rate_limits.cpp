@@ -23,6 +23,7 @@ namespace {
 constexpr std::size_t SecretBytes = 32;
 // How often the rows of quiet clients are deleted.
 constexpr double ForgetPeriod = Minute;
+constexpr double ReachedRewriteAge = Minute;
 
 std::string hex(std::span<const unsigned char> bytes)
 {
@@ -246,11 +247,13 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
         if (row && !(*row)[0].empty()) {
             bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
         }
+        const bool wasReached = row && !(*row)[2].empty();
+        lastReached_ = {client, code, wasReached ? numberOf((*row)[2].c_str()) : 0};
         const double tokens = tokensNow(bucket, UnknownCodes, now);
         if (tokens >= 1) {
             return std::nullopt;
         }
-        if (row && !(*row)[2].empty() && now - numberOf((*row)[2].c_str()) <= ReachedCodeMemory) {
+        if (wasReached && now - lastReached_.at <= ReachedCodeMemory) {
             return std::nullopt;
         }
         return secondsUntilOne(tokens, UnknownCodes);
@@ -261,6 +264,12 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
 
 void PostgresRateLimits::countReachedCode(const std::string& client, const std::string& code)
 {
+    // The check just before read when it was last written: a minute more or less of the ten
+    // it is remembered is not worth a round trip on every request.
+    if (lastReached_.client == client && lastReached_.code == code &&
+        clock_.now() - lastReached_.at < ReachedRewriteAge) {
+        return;
+    }
     try {
         if (!connected()) {
             return;

@@ -45,6 +45,12 @@ private:
     pg_conn* connection_ = nullptr;
     std::string secret_;
     double forgotAt_ = 0;
+    // What the last check read of a client's reaching a code.
+    struct Reached {
+        std::string client;
+        std::string code;
+        double at = 0;
+    } lastReached_;
 };
 
 }  // namespace qelvo::server

@@ -295,21 +295,26 @@ void PostgresStore::rollbackToSavepoint()
 
 std::optional<StoredClass> PostgresStore::findClass(const std::string& code)
 {
+    // One round trip: the class, locked, with one row for each of its entries (or one row
+    // without an entry).
     const Result found =
-        run("SELECT name, teacher_key_hash, last_visit, version FROM classes WHERE code = $1 "
-            "FOR UPDATE",
+        run("SELECT c.name, c.teacher_key_hash, c.last_visit, c.version, e.slot, e.name, e.score "
+            "FROM classes c LEFT JOIN entries e ON e.code = c.code WHERE c.code = $1 "
+            "FOR UPDATE OF c",
             {code});
     if (found.rows() == 0) {
         return std::nullopt;
     }
     StoredClass stored{
         code, found.text(0, 0), found.text(0, 1), found.real(0, 2), found.integer(0, 3), {}};
-    const Result entries = run("SELECT slot, name, score FROM entries WHERE code = $1", {code});
-    for (int row = 0; row < entries.rows(); ++row) {
-        const std::int64_t slot = entries.integer(row, 0);
+    for (int row = 0; row < found.rows(); ++row) {
+        if (found.isNull(row, 4)) {
+            continue;
+        }
+        const std::int64_t slot = found.integer(row, 4);
         if (slot >= 0 && slot < KeptSlots) {
             stored.table[static_cast<std::size_t>(slot)] = {
-                entries.text(row, 1), static_cast<std::int16_t>(entries.integer(row, 2))};
+                found.text(row, 5), static_cast<std::int16_t>(found.integer(row, 6))};
         }
     }
     return stored;
