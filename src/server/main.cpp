@@ -19,10 +19,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +34,8 @@ namespace {
 using namespace qelvo::server;
 
 constexpr double SecondsPerDay = 86400;
+constexpr int CatchUpAttempts = 30;
+constexpr auto CatchUpPause = std::chrono::seconds(1);
 
 // Every open event stream is a file descriptor; the soft limit is often far below the hard one.
 void raiseOpenFileLimit()
@@ -62,19 +66,33 @@ void publish(EventStreams& streams, const std::vector<ClassEvent>& events)
 }
 
 // Streams that may have missed announcements are sent their classes' state as it is now; each
-// stream skips what it has already sent.
-void catchUp(net::io_context& io, CommitQueue& queue, EventStreams& streams)
+// stream skips what it has already sent. A store that cannot say yet (its own connection is
+// being made again) is asked again every second, for a while.
+void catchUp(net::io_context& io, CommitQueue& queue, EventStreams& streams,
+             int attempts = CatchUpAttempts)
 {
-    net::post(io, [&io, &queue, &streams] {
+    net::post(io, [&io, &queue, &streams, attempts] {
         queue.submit(
             [codes = streams.watchedClasses()](ClassService& service) {
                 Handled handled;
-                handled.events = service.currentEvents(codes);
+                const std::optional<std::vector<ClassEvent>> events = service.currentEvents(codes);
+                handled.answer.status = events ? 200 : 503;
+                handled.events = events.value_or(std::vector<ClassEvent>{});
                 return handled;
             },
-            [&io, &streams](Handled handled) {
-                net::post(io, [&streams, events = std::move(handled.events)] {
-                    publish(streams, events);
+            [&io, &queue, &streams, attempts](Handled handled) {
+                net::post(io, [&io, &queue, &streams, attempts, handled = std::move(handled)] {
+                    if (handled.answer.status == 200) {
+                        publish(streams, handled.events);
+                    } else if (attempts > 1) {
+                        auto pause = std::make_shared<net::steady_timer>(io, CatchUpPause);
+                        pause->async_wait(
+                            [pause, &io, &queue, &streams, attempts](beast::error_code error) {
+                                if (!error) {
+                                    catchUp(io, queue, streams, attempts - 1);
+                                }
+                            });
+                    }
                 });
             });
     });

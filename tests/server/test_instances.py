@@ -130,15 +130,19 @@ class Instances(unittest.TestCase):
         code = one.create_class()["code"]
         stream = self.open_stream(other, code)
         read_event(stream)
-        # Every listening connection is cut; a change made before they listen again is heard
-        # of by no announcement.
-        self.sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                 "WHERE query LIKE 'LISTEN%' AND pid <> pg_backend_pid()")
-        self.assertEqual(one.post_result(code, "while-deaf", 33)[0], 200)
-        sent = time.monotonic()
-        _, state, _ = read_event(stream)
-        self.assertEqual(state["lists"][0]["best"][0]["score"], 33)
-        self.assertLess(time.monotonic() - sent, 5)
+        for cut in ("query LIKE 'LISTEN%'", "true"):
+            # The listening connections are cut, then every connection: a change made before
+            # they listen again is heard of by no announcement, and the store that is to say
+            # what changed must first connect again itself.
+            self.sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                     f"WHERE {cut} AND pid <> pg_backend_pid() AND backend_type = 'client backend'")
+            score = 33 if cut == "true" else 30
+            self.assertTrue(wait_until(
+                lambda: one.post_result(code, f"while-deaf-{score}", score)[0] == 200, 10))
+            sent = time.monotonic()
+            _, state, _ = read_event(stream)
+            self.assertEqual(state["lists"][0]["best"][0]["score"], score)
+            self.assertLess(time.monotonic() - sent, 5)
 
     def test_a_kill_of_one_instance_while_40_clients_save_loses_no_answered_result(self):
         code = self.servers[0].create_class()["code"]
@@ -207,11 +211,12 @@ class Instances(unittest.TestCase):
         self.postgres.start()
 
         self.assertTrue(wait_until(lambda: one.post_result(code, "saved-after", 45)[0] == 200, 30))
+        # The stream held on the other instance across the restart is sent the state it
+        # missed, though nothing went through that instance since.
+        self.assertTrue(wait_until(lambda: read_event(stream)[1]["lists"][0]["best"][0]["score"]
+                                   == 45, 10))
         self.assertEqual(other.post_result(code, "while-down-1", 40)[0], 200)
         self.assertEqual(self.scores(one, code), [45, 40, 20, 0, 0])
-        # The stream held across the restart is sent the state it missed.
-        self.assertTrue(wait_until(lambda: read_event(stream)[1]["lists"][0]["best"][1]["score"]
-                                   == 40, 10))
 
     def test_a_lock_held_on_the_lists_answers_503_in_time_and_writes_nothing(self):
         one, _ = self.servers

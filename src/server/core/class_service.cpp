@@ -453,7 +453,8 @@ void ClassService::visitClasses(const std::vector<std::string>& codes)
         false);
 }
 
-std::vector<ClassEvent> ClassService::currentEvents(const std::vector<std::string>& codes)
+std::optional<std::vector<ClassEvent>> ClassService::currentEvents(
+    const std::vector<std::string>& codes)
 {
     return inSavepoint(
         store_,
@@ -463,9 +464,9 @@ std::vector<ClassEvent> ClassService::currentEvents(const std::vector<std::strin
                 const std::optional<StoredClass> found = liveClass(code);
                 events.push_back(found ? eventOf(*found) : ClassEvent{code, 0, {}, true});
             }
-            return events;
+            return std::optional(std::move(events));
         },
-        std::vector<ClassEvent>{});
+        std::optional<std::vector<ClassEvent>>{});
 }
 
 std::string eventMessage(const ClassEvent& event)

@@ -69,8 +69,9 @@ public:
     // Counts an open event stream as a visit of its class.
     void visitClasses(const std::vector<std::string>& codes);
     // The classes' state as their streams are sent it (a closed event for one that is gone):
-    // for streams that may have missed changes made through another instance.
-    std::vector<ClassEvent> currentEvents(const std::vector<std::string>& codes);
+    // for streams that may have missed changes made through another instance. Nothing when
+    // the store could not be read.
+    std::optional<std::vector<ClassEvent>> currentEvents(const std::vector<std::string>& codes);
 
 private:
     Handled route(const ApiRequest& request);
