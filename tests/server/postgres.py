@@ -63,6 +63,15 @@ class Postgres:
             env={**os.environ, "HOME": self.folder}, cwd=self.folder)
 
     def start(self):
+        # The free port may be taken by another program before the postmaster binds it: then
+        # another is tried, a few times.
+        for _ in range(3):
+            if self._started():
+                return self
+            self.port = free_port()
+        raise RuntimeError("PostgreSQL did not start: " + self.log())
+
+    def _started(self):
         with open(os.path.join(self.folder, "log"), "a") as log:
             self.process = subprocess.Popen(
                 [*_as_owner(), os.path.join(self.bin, "postgres"), "-D", self.data,
@@ -70,11 +79,16 @@ class Postgres:
                  "-c", "fsync=on", "-c", "max_connections=200"],
                 stdout=subprocess.DEVNULL, stderr=log, cwd=self.folder)
         deadline = time.monotonic() + 30
-        while self.psql("SELECT 1", check=False).returncode != 0:
+        # Asked through its own socket in the folder: a server of someone else's on the same
+        # port cannot answer for it.
+        while subprocess.run(["psql", "-X", "-q", "-h", self.folder, "-p", str(self.port),
+                              "-U", "qelvo", "-d", "postgres", "-c", "SELECT 1"],
+                             capture_output=True).returncode != 0:
             if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("PostgreSQL did not start: " + self.log())
+                self.stop()
+                return False
             time.sleep(0.1)
-        return self
+        return True
 
     def stop(self, sig=signal.SIGINT):
         """SIGINT is PostgreSQL's fast shutdown: clients are disconnected, nothing is lost."""
