@@ -52,25 +52,27 @@ double numberOf(const char* text)
 
 }  // namespace
 
-// Statements on the limits' connection, in one transaction (or each its own, with `begin`
-// false); what is not committed is rolled back. A failed statement throws StoreError.
-class PostgresRateLimits::Transaction {
+// Statements on the limits' connection: each its own transaction until begin(); a transaction
+// begun and not committed is rolled back. A failed statement throws StoreError.
+class PostgresRateLimits::Statements {
 public:
-    explicit Transaction(pg_conn* connection, bool begin = true)
-        : connection_(connection), committed_(!begin)
+    explicit Statements(pg_conn* connection) : connection_(connection) {}
+    ~Statements()
     {
-        if (begin) {
-            run("BEGIN", {});
-        }
-    }
-    ~Transaction()
-    {
-        if (!committed_) {
+        if (open_) {
             PQclear(PQexec(connection_, "ROLLBACK"));
         }
     }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
+
+    void begin() { beginWith("SELECT 1"); }
+    // Begins a transaction and runs `sql` (without parameters) in it, in one round trip.
+    std::optional<std::vector<std::string>> beginWith(const std::string& sql)
+    {
+        open_ = true;
+        return run(("BEGIN; " + sql).c_str(), {});
+    }
 
     // The first row's values, if a row came.
     std::optional<std::vector<std::string>> run(const char* sql,
@@ -99,18 +101,12 @@ public:
         }
         return row;
     }
-    void commit()
-    {
-        run("COMMIT", {});
-        committed_ = true;
-    }
-    // For a transaction begun by the caller's own text.
-    void begun() { committed_ = false; }
-    // Runs `sql` and then commits, in one round trip.
+    void commit() { commitAfter("SELECT 1"); }
+    // Runs `sql` (without parameters) and then commits, in one round trip.
     void commitAfter(const std::string& sql)
     {
         run((sql + "; COMMIT").c_str(), {});
-        committed_ = true;
+        open_ = false;
     }
     std::string literal(const std::string& text) const
     {
@@ -125,7 +121,7 @@ public:
 
 private:
     pg_conn* connection_;
-    bool committed_ = false;
+    bool open_ = false;
 };
 
 PostgresRateLimits::PostgresRateLimits(const Clock& clock, SecretSource& secrets,
@@ -161,7 +157,8 @@ bool PostgresRateLimits::connected()
         // Every instance hashes with the same key: the first to start makes it.
         std::array<unsigned char, SecretBytes> bytes{};
         secrets_.fill(bytes);
-        Transaction made(connection_);
+        Statements made(connection_);
+        made.begin();
         made.run("INSERT INTO rate_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
                  {hex(bytes)});
         secret_ = made.run("SELECT secret FROM rate_secret", {})
@@ -192,14 +189,12 @@ RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind,
         }
         forgetQuietClients();
         // Two round trips: the bucket read and locked, then written back and committed.
-        Transaction counting(connection_, false);
+        Statements counting(connection_);
         const std::string where =
             "client = " + counting.literal(keyOf(client)) + " AND kind = " + counting.literal(kind);
         Bucket bucket;
-        const std::string read =
-            "BEGIN; SELECT tokens, updated FROM rate_buckets WHERE " + where + " FOR UPDATE";
-        counting.begun();
-        if (const auto row = counting.run(read.c_str(), {})) {
+        if (const auto row = counting.beginWith("SELECT tokens, updated FROM rate_buckets WHERE " +
+                                                where + " FOR UPDATE")) {
             bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
         }
         const RetryAfter wait = takeToken(bucket, rate, now);
@@ -237,7 +232,7 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
             return std::nullopt;
         }
         const std::string key = keyOf(client);
-        Transaction reading(connection_, false);
+        Statements reading(connection_);
         const auto row = reading.run(
             "SELECT b.tokens, b.updated, r.at FROM (SELECT $1::text AS client) c "
             "LEFT JOIN rate_buckets b ON b.client = c.client AND b.kind = 'code' "
@@ -274,7 +269,7 @@ void PostgresRateLimits::countReachedCode(const std::string& client, const std::
         if (!connected()) {
             return;
         }
-        Transaction(connection_, false)
+        Statements(connection_)
             .run(
                 "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
                 "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
@@ -291,7 +286,8 @@ void PostgresRateLimits::forgetQuietClients()
         return;
     }
     forgotAt_ = now;
-    Transaction forgetting(connection_);
+    Statements forgetting(connection_);
+    forgetting.begin();
     forgetting.run("DELETE FROM rate_buckets WHERE updated < $1",
                    {numberText(now - QuietClientAge)});
     forgetting.run("DELETE FROM rate_reached WHERE at < $1", {numberText(now - ReachedCodeMemory)});

@@ -32,7 +32,7 @@ public:
     void countReachedCode(const std::string& client, const std::string& code) override;
 
 private:
-    class Transaction;
+    class Statements;
 
     bool connected();
     std::string keyOf(const std::string& client) const;
