@@ -191,8 +191,12 @@ PostgresStore::Result PostgresStore::runWith(const std::string& sql,
     if (transactionLost_) {
         throw StoreError("the transaction was given up");
     }
-    // Only the simple protocol takes several statements in one text.
-    Result result(parameters.empty()
+    // Only the simple protocol takes several statements in one text: the writes waiting go
+    // with this statement, its parameters written into it as literals.
+    std::string waiting = std::exchange(deferred_, {});
+    Result result(!waiting.empty()
+                      ? PQexec(connection_, (waiting + withLiterals(sql, parameters)).c_str())
+                  : parameters.empty()
                       ? PQexec(connection_, sql.c_str())
                       : PQexecParams(connection_, sql.c_str(), static_cast<int>(parameters.size()),
                                      nullptr, parameters.data(), nullptr, nullptr, 0));
@@ -204,6 +208,59 @@ PostgresStore::Result PostgresStore::runWith(const std::string& sql,
         throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
     }
     return result;
+}
+
+void PostgresStore::later(const std::string& sql, const std::vector<std::string>& parameters)
+{
+    std::vector<const char*> values;
+    for (const std::string& parameter : parameters) {
+        values.push_back(parameter.c_str());
+    }
+    laterWith(sql, values);
+}
+
+void PostgresStore::laterWith(const std::string& sql, const std::vector<const char*>& parameters)
+{
+    deferred_ += withLiterals(sql, parameters) + ";\n";
+}
+
+void PostgresStore::flush()
+{
+    if (!deferred_.empty()) {
+        run("SELECT 1");
+    }
+}
+
+std::string PostgresStore::withLiterals(const std::string& sql,
+                                        const std::vector<const char*>& parameters)
+{
+    std::string text;
+    for (std::size_t at = 0; at < sql.size(); ++at) {
+        if (sql[at] != '$' || at + 1 == sql.size() || sql[at + 1] < '0' || sql[at + 1] > '9') {
+            text += sql[at];
+            continue;
+        }
+        std::size_t number = 0;
+        while (at + 1 < sql.size() && sql[at + 1] >= '0' && sql[at + 1] <= '9') {
+            number = number * 10 + static_cast<std::size_t>(sql[++at] - '0');
+        }
+        if (number == 0 || number > parameters.size()) {
+            throw StoreError("a statement names a parameter it was not given");
+        }
+        const char* value = parameters[number - 1];
+        if (!value) {
+            text += "NULL";
+            continue;
+        }
+        char* quoted = PQescapeLiteral(connection_, value, std::strlen(value));
+        if (!quoted) {
+            transactionLost_ = true;
+            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        }
+        text += quoted;
+        PQfreemem(quoted);
+    }
+    return text;
 }
 
 void PostgresStore::migrate()
@@ -260,17 +317,20 @@ void PostgresStore::begin()
         connect();
     }
     transactionLost_ = false;
-    run("BEGIN");
+    deferred_.clear();
+    later("BEGIN");
 }
 
 void PostgresStore::commit()
 {
-    run("COMMIT");
+    later("COMMIT");
+    flush();
 }
 
 void PostgresStore::rollback()
 {
     transactionLost_ = false;
+    deferred_.clear();
     if (PQstatus(connection_) == CONNECTION_OK) {
         // Answers an error only where there was no transaction left to end.
         PQclear(PQexec(connection_, "ROLLBACK"));
@@ -279,18 +339,21 @@ void PostgresStore::rollback()
 
 void PostgresStore::savepoint()
 {
-    run("SAVEPOINT request");
+    later("SAVEPOINT request");
 }
 
+// The request's writes are sent here, so that one that fails is this request's failure.
 void PostgresStore::release()
 {
-    run("RELEASE request");
+    later("RELEASE request");
+    flush();
 }
 
 void PostgresStore::rollbackToSavepoint()
 {
-    run("ROLLBACK TO request");
-    run("RELEASE request");
+    // What was not sent was never done.
+    deferred_.clear();
+    run("ROLLBACK TO request; RELEASE request");
 }
 
 std::optional<StoredClass> PostgresStore::findClass(const std::string& code)
@@ -322,7 +385,8 @@ std::optional<StoredClass> PostgresStore::findClass(const std::string& code)
 
 void PostgresStore::addClass(const StoredClass& added)
 {
-    run("INSERT INTO classes (code, name, teacher_key_hash, last_visit, version) "
+    later(
+        "INSERT INTO classes (code, name, teacher_key_hash, last_visit, version) "
         "VALUES ($1, $2, $3, $4, $5)",
         {added.code, added.name, added.teacherKeyHash, numberText(added.lastVisit),
          std::to_string(added.version)});
@@ -331,7 +395,7 @@ void PostgresStore::addClass(const StoredClass& added)
 
 void PostgresStore::saveLists(const StoredClass& changed)
 {
-    run("DELETE FROM entries WHERE code = $1", {changed.code});
+    later("DELETE FROM entries WHERE code = $1", {changed.code});
     std::string insert = "INSERT INTO entries (code, slot, name, score) VALUES ";
     std::vector<std::string> parameters = {changed.code};
     for (int slot = 0; slot < KeptSlots; ++slot) {
@@ -347,20 +411,20 @@ void PostgresStore::saveLists(const StoredClass& changed)
                           {std::to_string(slot), entry.name, std::to_string(entry.score)});
     }
     if (parameters.size() > 1) {
-        run(insert, parameters);
+        later(insert, parameters);
     }
-    run("UPDATE classes SET version = $1 WHERE code = $2",
-        {std::to_string(changed.version), changed.code});
+    later("UPDATE classes SET version = $1 WHERE code = $2",
+          {std::to_string(changed.version), changed.code});
 }
 
 void PostgresStore::saveVisit(const std::string& code, double when)
 {
-    run("UPDATE classes SET last_visit = $1 WHERE code = $2", {numberText(when), code});
+    later("UPDATE classes SET last_visit = $1 WHERE code = $2", {numberText(when), code});
 }
 
 void PostgresStore::deleteClass(const std::string& code)
 {
-    run("DELETE FROM classes WHERE code = $1", {code});
+    later("DELETE FROM classes WHERE code = $1", {code});
 }
 
 std::vector<std::string> PostgresStore::classesVisitedBefore(double when)
@@ -392,13 +456,13 @@ void PostgresStore::addAnswer(const std::string& code, const std::string& result
                               const RecordedAnswer& answer)
 {
     const std::string rank = answer.rank ? std::to_string(*answer.rank) : std::string();
-    runWith("INSERT INTO answers (code, id, rank) VALUES ($1, $2, $3)",
-            {code.c_str(), resultId.c_str(), answer.rank ? rank.c_str() : nullptr});
+    laterWith("INSERT INTO answers (code, id, rank) VALUES ($1, $2, $3)",
+              {code.c_str(), resultId.c_str(), answer.rank ? rank.c_str() : nullptr});
 }
 
 void PostgresStore::announce(const std::string& message)
 {
-    run("SELECT pg_notify($1, $2)", {ClassChannel, message});
+    later("SELECT pg_notify($1, $2)", {ClassChannel, message});
 }
 
 }  // namespace qelvo::server

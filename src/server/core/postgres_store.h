@@ -8,7 +8,9 @@
 // into the same class take turns and both results stay; answers are kept under a unique key.
 // Changes are announced with NOTIFY, which PostgreSQL delivers only once they are committed.
 //
-// A lost connection is made again at the next transaction; until then every request is
+// A request's writes are sent together, with its next read or at its end: three round trips for
+// a result instead of one for each statement. A lost connection is made again at the next
+// transaction; until then every request is
 // answered 503. A statement that waits on a lock or runs longer than the timeouts below fails,
 // and so does the rest of its transaction, at once: a slow database answers 503 soon rather
 // than holding every request of the batch.
@@ -66,14 +68,24 @@ private:
     void migrate();
     int schemaVersion();
     void hashTeacherKeys();
+    // A statement sent now, with the writes waiting before it.
     Result run(const std::string& sql, const std::vector<std::string>& parameters = {});
     Result runWith(const std::string& sql, const std::vector<const char*>& parameters);
+    // A write that waits to go with the next statement sent, or with the request's end.
+    void later(const std::string& sql, const std::vector<std::string>& parameters = {});
+    void laterWith(const std::string& sql, const std::vector<const char*>& parameters);
+    void flush();
+    // `sql` with its $1, $2, ... written as quoted literals (a null pointer as NULL).
+    std::string withLiterals(const std::string& sql, const std::vector<const char*>& parameters);
 
     std::string address_;
     pg_conn* connection_ = nullptr;
     // Set when a statement timed out or the connection broke: the rest of the transaction
     // fails without asking the database again.
     bool transactionLost_ = false;
+    // Writes not sent yet: each request's go in one round trip at its end (release()), or
+    // with the read that comes first.
+    std::string deferred_;
 };
 
 }  // namespace qelvo::server
