@@ -431,12 +431,16 @@ std::vector<ClassEvent> ClassService::expireClasses()
         std::vector<ClassEvent>{});
 }
 
+namespace {
+
 // In the order of their codes, as the commit queue asks.
 std::vector<std::string> inCodeOrder(std::vector<std::string> codes)
 {
     std::sort(codes.begin(), codes.end());
     return codes;
 }
+
+}  // namespace
 
 void ClassService::visitClasses(const std::vector<std::string>& codes)
 {

@@ -17,7 +17,8 @@ namespace {
 // Enough to share one flush among a whole school's saves, few enough to answer soon.
 constexpr std::size_t MostInOneTransaction = 512;
 
-// The class a request is about, as the store keys it: "" for one about no class.
+// The class a request is about, as the store keys it: "" for one about no class yet (a new
+// class locks no other).
 std::string classCodeIn(std::string_view path)
 {
     constexpr std::string_view Prefix = "/api/classes/";
@@ -50,7 +51,7 @@ CommitQueue::~CommitQueue()
 
 void CommitQueue::submit(Work work, Reply reply)
 {
-    enqueue({std::move(work), std::move(reply), {}});
+    enqueue({std::move(work), std::move(reply), {}, true});
 }
 
 void CommitQueue::submit(ApiRequest request, Reply reply)
@@ -58,7 +59,7 @@ void CommitQueue::submit(ApiRequest request, Reply reply)
     std::string code = classCodeIn(request.path);
     enqueue(
         {[request = std::move(request)](ClassService& service) { return service.handle(request); },
-         std::move(reply), std::move(code)});
+         std::move(reply), std::move(code), false});
 }
 
 void CommitQueue::enqueue(Job job)
@@ -99,8 +100,8 @@ void CommitQueue::run()
             do {
                 batch.push_back(std::move(waiting_.front()));
                 waiting_.pop_front();
-            } while (!batch.front().classCode.empty() && !waiting_.empty() &&
-                     !waiting_.front().classCode.empty() && batch.size() < MostInOneTransaction);
+            } while (!batch.front().alone && !waiting_.empty() && !waiting_.front().alone &&
+                     batch.size() < MostInOneTransaction);
         }
         std::stable_sort(batch.begin(), batch.end(),
                          [](const Job& a, const Job& b) { return a.classCode < b.classCode; });

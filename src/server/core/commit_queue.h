@@ -47,7 +47,8 @@ private:
     struct Job {
         Work work;
         Reply reply;
-        std::string classCode;  // empty: several classes, or none
+        std::string classCode;  // of a request; empty for one that creates a class
+        bool alone = false;     // work over several classes, in a transaction of its own
     };
 
     void enqueue(Job job);
