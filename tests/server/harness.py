@@ -129,6 +129,9 @@ def read_event(stream):
 
 
 def main():
+    if ON_POSTGRES:
+        # Before unittest, which would count the exit as an error of each test.
+        postgres.skip_unless_installed()
     unittest.main(argv=[sys.argv[0]], verbosity=2)
 
 
