@@ -6,6 +6,7 @@
 
 #include "server/api/class_api.h"
 #include "server/core/commit_queue.h"
+#include "server/core/rate_limits.h"
 #include "server/core/server_options.h"
 #include "server_fixture.h"
 
@@ -90,6 +91,37 @@ TEST(RateLimits, ResultsFiftyASecondWithBurstsOfTwoHundred)
         ASSERT_EQ(post(i).answer.status, 200) << i;
     }
     EXPECT_EQ(post(250).answer.status, 429);
+}
+
+// Many addresses within minutes, as the devices of a whole district: the quiet ones are
+// forgotten as more come, the active ones keep their counts, and the memory stays bounded.
+TEST(RateLimits, QuietAddressesAreForgottenAndActiveOnesKeepTheirCounts)
+{
+    HandClock clock;
+    RateLimits limits(clock);
+    const auto address = [](int round, int n) {
+        return "10." + std::to_string(round) + "." + std::to_string(n / 250) + "." +
+               std::to_string(n % 250);
+    };
+    constexpr int Addresses = 10000;
+    for (int round = 0; round < 5; ++round) {
+        const std::string busy = "192.168.0." + std::to_string(round);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_FALSE(limits.takeResultPost(busy)) << round << " " << i;
+        }
+        for (int n = 0; n < Addresses; ++n) {
+            ASSERT_FALSE(limits.takeResultPost(address(round, n))) << round << " " << n;
+        }
+        // Looked over while this round's addresses came, and still counted.
+        EXPECT_TRUE(limits.takeResultPost(busy)) << round;
+        EXPECT_LE(limits.rememberedClients(), 2u * (Addresses + 1)) << round;
+        clock.advance(3 * 60);
+    }
+    // The last round's addresses, quiet for three minutes now, go as the next ones come.
+    for (int n = 0; n < Addresses; ++n) {
+        ASSERT_FALSE(limits.takeResultPost(address(9, n)));
+    }
+    EXPECT_LE(limits.rememberedClients(), static_cast<std::size_t>(Addresses + 1));
 }
 
 // A store whose writes fail, as on a full disk, from a given call on.

@@ -42,12 +42,15 @@ RetryAfter takeToken(Bucket& bucket, const Rate& rate, double now)
     return secondsUntilOne(tokens, rate);
 }
 
-RateLimits::RateLimits(const Clock& clock) : clock_(clock) {}
+RateLimits::RateLimits(const Clock& clock) : clock_(clock), sweepAt_(ClientsBeforeForgetting) {}
 
 RateLimits::Client& RateLimits::client(const std::string& address)
 {
-    if (clients_.size() >= ClientsBeforeForgetting) {
+    if (clients_.size() >= sweepAt_) {
         forgetQuietClients();
+        // When most are still active, the next look waits until there are twice as many: one
+        // walk over every client on each request would make each request cost them all.
+        sweepAt_ = std::max(ClientsBeforeForgetting, 2 * clients_.size());
     }
     Client& found = clients_[address];
     found.lastSeen = clock_.now();

@@ -66,6 +66,9 @@ public:
     virtual void countUnknownCode(const std::string& client);
     virtual void countReachedCode(const std::string& client, const std::string& code);
 
+    // How many addresses are held in memory now.
+    std::size_t rememberedClients() const { return clients_.size(); }
+
 private:
     struct Client {
         Bucket creations;
@@ -80,6 +83,7 @@ private:
 
     const Clock& clock_;
     std::map<std::string, Client> clients_;
+    std::size_t sweepAt_;
 };
 
 }  // namespace qelvo::server
