@@ -431,7 +431,9 @@ TEST(Expiry, AnOpenEventStreamCountsAsAVisit)
 {
     NewClassFixture f("stream-visits", 1 * Day);
     f.clock.advance(0.9 * Day);
+    f.store.begin();
     f.service.visitClasses({f.code});
+    f.store.commit();
     f.clock.advance(0.9 * Day);
     EXPECT_EQ(f.call("GET", f.classPath()).answer.status, 200);
 }
@@ -439,14 +441,13 @@ TEST(Expiry, AnOpenEventStreamCountsAsAVisit)
 TEST(Store, KeepsClassesAcrossAReopen)
 {
     std::string code;
-    std::filesystem::path file;
     {
         NewClassFixture f("reopen");
         f.post("result-one", 1, 42, "Aki");
         code = f.code;
-        file = f.file;
     }
-    SqliteStore reopened(file);
+    const std::unique_ptr<ClassStore> store = testStore("reopen", false);
+    ClassStore& reopened = *store;
     const std::optional<StoredClass> found = reopened.findClass(code);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "3年2組");

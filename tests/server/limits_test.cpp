@@ -256,6 +256,13 @@ TEST(ServerOptions, ReadsEveryOptionAndRefusesTheRest)
         {{"--class-days", "nan"}, false, 2},
         {{"--data"}, false, 2},
         {{"--frobnicate"}, false, 2},
+        {{"--database", "sqlite:/srv/classes.sqlite3"}, true, 0},
+        {{"--database", "postgresql://qelvo@db/qelvo"}, true, 0},
+        {{"--database", "postgres://db/qelvo"}, true, 0},
+        {{"--database", "sqlite:"}, false, 2},
+        {{"--database", "mysql://db/qelvo"}, false, 2},
+        {{"--database", "/srv/classes.sqlite3"}, false, 2},
+        {{"--database"}, false, 2},
     };
     for (const OptionsCase& c : cases) {
         const auto result = parseServerOptions(c.args);
@@ -265,9 +272,32 @@ TEST(ServerOptions, ReadsEveryOptionAndRefusesTheRest)
         }
     }
     const std::string help = serverHelpText();
-    for (const char* option : {"--listen", "--port", "--data", "--class-days", "--trust-proxy",
-                               "--site", "--help", "--version"}) {
+    for (const char* option : {"--listen", "--port", "--data", "--database", "--class-days",
+                               "--trust-proxy", "--site", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(ServerOptions, ChooseTheDatabase)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool isPostgres;
+        std::string postgresAddress;
+        std::filesystem::path sqliteFile;
+    };
+    const Case cases[] = {
+        {{}, false, "", "./classes.sqlite3"},
+        {{"--data", "/var/lib/q"}, false, "", "/var/lib/q/classes.sqlite3"},
+        {{"--data", "d", "--database", "sqlite:other.db"}, false, "", "other.db"},
+        {{"--data", "d", "--database", "postgresql://db/q"}, true, "postgresql://db/q", ""},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseServerOptions(c.args);
+        const DatabaseChoice chosen = databaseOf(std::get<ServerOptions>(parsed));
+        EXPECT_EQ(chosen.isPostgres, c.isPostgres);
+        EXPECT_EQ(chosen.postgresAddress, c.postgresAddress);
+        EXPECT_EQ(chosen.sqliteFile, c.sqliteFile);
     }
 }
 

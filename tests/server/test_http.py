@@ -10,7 +10,7 @@ import socket
 import subprocess
 import tempfile
 
-from harness import SERVER, SOURCE, ServerCase, main
+from harness import SERVER, SOURCE, ServerCase, main, store_args
 
 
 def page_policy():
@@ -113,8 +113,8 @@ class Site(ServerCase):
 class CommandLine(ServerCase):
     def test_help_lists_every_option(self):
         done = subprocess.run([SERVER, "--help"], capture_output=True, text=True, check=True)
-        for option in ("--listen", "--port", "--data", "--class-days", "--trust-proxy",
-                       "--site", "--help", "--version"):
+        for option in ("--listen", "--port", "--data", "--database", "--class-days",
+                       "--trust-proxy", "--site", "--help", "--version"):
             self.assertIn(option, done.stdout)
         version = subprocess.run([SERVER, "--version"], capture_output=True, text=True,
                                  check=True)
@@ -123,8 +123,9 @@ class CommandLine(ServerCase):
         self.assertEqual(wrong.returncode, 2)
 
     def test_a_port_in_use_is_told_and_not_taken(self):
-        taken = subprocess.run([SERVER, "--port", str(self.server.port), "--data",
-                                self.server.data], capture_output=True, text=True, timeout=30)
+        taken = subprocess.run([SERVER, "--port", str(self.server.port),
+                                *store_args(self.server.data)], capture_output=True, text=True,
+                               timeout=30)
         self.assertEqual(taken.returncode, 1)
         self.assertIn("qelvo-server:", taken.stderr)
 
