@@ -77,13 +77,19 @@ class SiteFilesTest(unittest.TestCase):
                 self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)
 
     def test_every_module_the_page_imports_is_preloaded_by_the_first_html(self):
-        # Else a module first found in an import waits for the one that imports it.
+        # Else a module first found in an import waits for the one that imports it. What the
+        # page imports only later, with import(), after its first paint, is not waited for.
         index = (self.site / "index.html").read_text(encoding="utf-8")
         preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', index))
+        entry = re.search(r'<script type="module" src="([^"]+)">', index)[1]
         imported = {"qelvo.js"}
-        for path in self.site.glob("*.js"):
-            imported.update(re.findall(r'from\s*"\./([\w.]+\.js)"', path.read_text("utf-8")))
-        self.assertEqual([], sorted(imported - preloaded))
+        waiting = [entry]
+        while waiting:
+            name = waiting.pop()
+            imported.add(name)
+            text = (self.site / name).read_text("utf-8")
+            waiting.extend(set(re.findall(r'from\s*"\./([\w.]+\.js)"', text)) - imported)
+        self.assertEqual([], sorted(imported - preloaded - {entry}))
 
     def test_the_same_files_make_the_same_site(self):
         # So that a rebuild that changed nothing is the same version, which no browser fetches.

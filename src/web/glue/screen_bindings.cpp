@@ -23,6 +23,7 @@
 #include "shared/utf8.h"
 #include "web/glue/json_text.h"
 #include "web/glue/page_ranking_files.h"
+#include "web/glue/page_classroom.h"
 #include "web/glue/page_ranking_store.h"
 
 #include <emscripten/bind.h>
@@ -418,7 +419,8 @@ public:
           policy_(sideWindows_),
           game_(random_, timer_, beeper_),
           main_(game_, messages_, policy_, &files_, [this] { quit(); }),
-          help_([this] { backFromHelp(); })
+          help_([this] { backFromHelp(); }),
+          classroom_(host, messages_)
     {
         host_.call<void>("showWindow", MainWindowId, false);
     }
@@ -481,6 +483,7 @@ public:
     void answered(int message, bool ok) { messages_.answer(message, ok); }
     void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
     void rankingFileAnswered(int request, const val& answer) { files_.answered(request, answer); }
+    PageClassroom& classroom() { return classroom_; }
 
     val state(const std::string& window) const
     {
@@ -530,6 +533,7 @@ private:
     QuizGame game_;
     MainScreen main_;
     HelpScreen help_;
+    PageClassroom classroom_;
 };
 
 std::unique_ptr<PageSession> session;
@@ -642,6 +646,67 @@ void rankingFileAnsweredBinding(int request, const val& answer)
     }
 }
 
+// ---- the class: what the page hands the class-list client ----
+
+// classRestore(storedEntries, rememberedCode): once, at the start, before anything is sent.
+void classRestoreBinding(const val& storedEntries, const std::string& rememberedCode)
+{
+    if (session) {
+        session->classroom().restore(storedEntries, rememberedCode);
+    }
+}
+
+void classJoinBinding(const std::string& typedCode)
+{
+    if (session) {
+        session->classroom().join(typedCode);
+    }
+}
+
+void classLeaveBinding()
+{
+    if (session) {
+        session->classroom().leave();
+    }
+}
+
+void classCheckBinding()
+{
+    if (session) {
+        session->classroom().checkClass();
+    }
+}
+
+void classAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->classroom().answered(request, answer);
+    }
+}
+
+void classRetryDueBinding()
+{
+    if (session) {
+        session->classroom().retryDue();
+    }
+}
+
+// The data of one event of the joined class's stream.
+void classStateBinding(const std::string& stateJson)
+{
+    if (session) {
+        session->classroom().takeState(stateJson);
+    }
+}
+
+// The network is back, or the class's stream opened again.
+void classSendWaitingBinding()
+{
+    if (session) {
+        session->classroom().sendWaiting();
+    }
+}
+
 // The arrow of a DOM key name ("ArrowLeft"...); other keys are none.
 std::optional<Arrow> arrowOfKey(std::string_view key)
 {
@@ -690,6 +755,14 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("composing", &composingBinding);
     emscripten::function("rankingAnswered", &rankingAnsweredBinding);
     emscripten::function("rankingFileAnswered", &rankingFileAnsweredBinding);
+    emscripten::function("classRestore", &classRestoreBinding);
+    emscripten::function("classJoin", &classJoinBinding);
+    emscripten::function("classLeave", &classLeaveBinding);
+    emscripten::function("classCheck", &classCheckBinding);
+    emscripten::function("classAnswered", &classAnsweredBinding);
+    emscripten::function("classRetryDue", &classRetryDueBinding);
+    emscripten::function("classState", &classStateBinding);
+    emscripten::function("classSendWaiting", &classSendWaitingBinding);
 }
 
 }  // namespace qelvo::web

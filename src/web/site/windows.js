@@ -8,7 +8,7 @@ import { applyFont, createControl } from "./controls.js";
 import { element, px } from "./dom.js";
 import { applyState } from "./element_state.js";
 import { forwardArrows } from "./keys.js";
-import { menuBar } from "./menus.js";
+import { menuBar, showMenu } from "./menus.js";
 import { ViewportFit } from "./viewport.js";
 
 export class Windows {
@@ -68,6 +68,12 @@ export class Windows {
       win.root.hidden = true;
       this.#ended.hidden = false;
     }
+  }
+
+  // A menu of the main window's menu bar, shown or hidden.
+  showMenu(name, shown) {
+    const bar = this.main().root.querySelector(".menubar");
+    if (bar) showMenu(bar, name, shown);
   }
 
   modalIsShown() {

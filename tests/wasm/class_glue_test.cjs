@@ -1,0 +1,211 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The class-list client as the page drives it, through the real bindings, under node: what the
+// page is asked to fetch and store, and how its answers and stored entries are read.
+//   node class_glue_test.cjs <qelvo_web_node.cjs>
+
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+
+const [modulePath] = process.argv.slice(2);
+const modulePromise = require(path.resolve(modulePath))();
+
+const CODE = "7KQ2MX";
+const STATE = {
+  name: "3年2組",
+  lists: [0, 1].map((format) => ({
+    format,
+    best: Array.from({ length: 5 }, () => ({ name: "", score: 0 })),
+  })),
+};
+
+function entry(id, overrides = {}) {
+  return { classCode: CODE, id, format: 0, score: 30, name: "さくら", ...overrides };
+}
+
+// A host that records every call; fetches wait until the test answers them.
+function classHost() {
+  const calls = [];
+  const host = { calls, random: 0.5 };
+  for (const name of [
+    "showWindow",
+    "hideWindow",
+    "startTimer",
+    "stopTimer",
+    "message",
+    "classFetch",
+    "outboxAdd",
+    "outboxRemove",
+    "outboxRemoveClass",
+    "startClassTimer",
+    "stopClassTimer",
+    "classJoined",
+    "classLeft",
+    "classShown",
+  ]) {
+    host[name] = (...args) => calls.push([name, ...args]);
+  }
+  host.secureRandom = () => host.random;
+  host.named = (name) => calls.filter(([called]) => called === name).map((call) => call.slice(1));
+  host.fetches = () => host.named("classFetch");
+  host.take = () => calls.splice(0);
+  return host;
+}
+
+function answer(status, body, headers = []) {
+  return { status, headers, body: typeof body === "string" ? body : JSON.stringify(body) };
+}
+
+async function startedSession() {
+  const m = await modulePromise;
+  const host = classHost();
+  m.start(host);
+  host.take();
+  return { m, host };
+}
+
+test("stored entries are sent in their order, each removed once the server answered", async () => {
+  const { m, host } = await startedSession();
+  m.classRestore([entry("result-one-aaaa"), entry("result-two-bbbb", { format: 1 })], CODE);
+  assert.deepEqual(host.named("classJoined"), [[CODE]]);
+  const [[first, sent]] = host.fetches();
+  assert.equal(sent.method, "POST");
+  assert.equal(sent.path, `/api/classes/${CODE}/results`);
+  assert.deepEqual(sent.headers, [["Content-Type", "application/json"]]);
+  assert.deepEqual(JSON.parse(sent.body), {
+    id: "result-one-aaaa",
+    format: 0,
+    score: 30,
+    name: "さくら",
+  });
+  // Restoring writes nothing back: the entries came from storage.
+  assert.deepEqual(host.named("outboxAdd"), []);
+
+  host.take();
+  m.classAnswered(first, answer(200, { rank: 1 }));
+  assert.deepEqual(host.named("outboxRemove"), [[CODE, "result-one-aaaa"]]);
+  const [[second, next]] = host.fetches();
+  assert.equal(JSON.parse(next.body).id, "result-two-bbbb");
+  // An answer given twice reaches the client once.
+  host.take();
+  m.classAnswered(first, answer(200, { rank: 1 }));
+  assert.deepEqual(host.calls, []);
+  m.classAnswered(second, answer(200, { rank: null }));
+  assert.deepEqual(host.named("outboxRemove"), [[CODE, "result-two-bbbb"]]);
+  assert.deepEqual(host.fetches(), []);
+});
+
+test("stored entries that are not results a client made are left out", async () => {
+  const { m, host } = await startedSession();
+  const damaged = [
+    null,
+    "result",
+    entry("short"),
+    entry("has a space in it"),
+    entry("score-too-high", { score: 51 }),
+    entry("score-as-text", { score: "30" }),
+    entry("score-fraction", { score: 30.5 }),
+    entry("format-two-xx", { format: 2 }),
+    entry("name-a-number", { name: 7 }),
+    entry("code-unreadable", { classCode: "ABC" }),
+    entry("code-not-canonical", { classCode: CODE.toLowerCase() }),
+  ];
+  m.classRestore([...damaged, entry("the-good-one-x")], CODE);
+  const bodies = host.fetches().map(([, sent]) => JSON.parse(sent.body).id);
+  assert.deepEqual(bodies, ["the-good-one-x"]);
+  m.classAnswered(host.fetches()[0][0], answer(200, { rank: 2 }));
+  assert.deepEqual(host.named("outboxRemove"), [[CODE, "the-good-one-x"]]);
+});
+
+test("an answer that is not the server's waits for the retry timer, then goes again", async () => {
+  const { m, host } = await startedSession();
+  m.classRestore([entry("result-waits-1")], CODE);
+  const notReached = [
+    null,
+    undefined,
+    {},
+    { status: "200", headers: [], body: '{"rank":1}' },
+    { status: 200, headers: [], body: 7 },
+    { status: 700, headers: [], body: "" },
+    { status: 200.5, headers: [], body: '{"rank":1}' },
+  ];
+  for (const given of notReached) {
+    const [[pending]] = host.fetches();
+    host.take();
+    m.classAnswered(pending, given);
+    const label = JSON.stringify(given) ?? "undefined";
+    assert.deepEqual(host.named("outboxRemove"), [], label);
+    assert.equal(host.named("startClassTimer").length, 1, label);
+    host.take();
+    m.classRetryDue();
+    assert.equal(host.fetches().length, 1, label);
+  }
+  // Kept until an answer the server gave; Retry-After is read from the headers handed back.
+  const [[id]] = host.fetches();
+  host.take();
+  m.classAnswered(id, answer(503, { error: "busy" }, [["retry-after", "7"]]));
+  assert.deepEqual(host.named("startClassTimer"), [[7000]]);
+  host.take();
+  m.classSendWaiting();
+  assert.deepEqual(host.named("stopClassTimer"), [[]]);
+  m.classAnswered(host.fetches()[0][0], answer(200, { rank: 3 }));
+  assert.deepEqual(host.named("outboxRemove"), [[CODE, "result-waits-1"]]);
+});
+
+test("joining by a code reads it leniently, shows the class and tells what went wrong", async () => {
+  const { m, host } = await startedSession();
+  m.classRestore([], "");
+  assert.deepEqual(host.named("classJoined"), []);
+  m.classJoin("abc");
+  assert.deepEqual(
+    host.named("message").map(([box]) => [box.title, box.text]),
+    [["クラス", "クラスのコードは6文字です。\nもう一度確かめて下さい。"]],
+  );
+  host.take();
+  m.classJoin("7kq2mx");
+  const [[id, asked]] = host.fetches();
+  assert.deepEqual([asked.method, asked.path, asked.body], ["GET", `/api/classes/${CODE}`, ""]);
+  assert.deepEqual(host.named("classJoined"), []);
+  m.classAnswered(id, answer(200, STATE));
+  assert.deepEqual(host.named("classJoined"), [[CODE]]);
+  assert.deepEqual(host.named("classShown"), [[{ name: "3年2組" }]]);
+  // A state from the stream is shown; one that is not a class's state is not.
+  host.take();
+  m.classState(JSON.stringify({ ...STATE, name: "3年3組" }));
+  m.classState("<html>");
+  assert.deepEqual(host.named("classShown"), [[{ name: "3年3組" }]]);
+  host.take();
+  m.classLeave();
+  assert.deepEqual(host.named("classLeft"), [[]]);
+  assert.deepEqual(host.named("outboxRemoveClass"), [[CODE]]);
+});
+
+test("a refused stream asks after the class: gone is told and left, there is shown", async () => {
+  const cases = [
+    { answer: answer(404, { error: "there is no class with this code" }), left: true },
+    { answer: answer(200, STATE), left: false, shown: true },
+    { answer: answer(429, { error: "too many requests" }), left: false },
+    { answer: null, left: false },
+  ];
+  for (const c of cases) {
+    const { m, host } = await startedSession();
+    m.classRestore([], CODE);
+    host.take();
+    m.classCheck();
+    const [[id, asked]] = host.fetches();
+    assert.deepEqual([asked.method, asked.path], ["GET", `/api/classes/${CODE}`]);
+    m.classAnswered(id, c.answer);
+    const label = JSON.stringify(c.answer);
+    assert.deepEqual(host.named("classLeft").length, c.left ? 1 : 0, label);
+    assert.deepEqual(host.named("outboxRemoveClass"), c.left ? [[CODE]] : [], label);
+    assert.deepEqual(
+      host.named("message").map(([box]) => box.text),
+      c.left ? ["このクラスは終わりました。\nクラスから出ました。"] : [],
+      label,
+    );
+    assert.equal(host.named("classShown").length, c.shown ? 1 : 0, label);
+  }
+});
