@@ -3,7 +3,6 @@
 """The page in a class, against the real qelvo-server: the server detected after the first
 paint and remembered, results played by clicks landing in the class, two browsers at once, the
 outbox across a server stop and a reload, the class closed by its teacher."""
-import http.server
 import unittest
 
 import harness

@@ -12,11 +12,11 @@
 namespace qelvo::web {
 namespace {
 
-using emscripten::val;
 using classlist::Header;
 using classlist::HttpAnswer;
 using classlist::TransportAnswer;
 using classlist::WaitingResult;
+using emscripten::val;
 
 bool isInteger(const val& value)
 {
@@ -69,12 +69,11 @@ void PageClassTransport::send(const classlist::HttpRequest& request,
     detail.set("path", request.path);
     detail.set("headers", headersOf(request.headers));
     detail.set("body", request.body);
-    requests_.ask("classFetch", detail,
-                  [answered = std::move(answered)](const val& answer) {
-                      if (answered) {
-                          answered(transportAnswerFrom(answer));
-                      }
-                  });
+    requests_.ask("classFetch", detail, [answered = std::move(answered)](const val& answer) {
+        if (answered) {
+            answered(transportAnswerFrom(answer));
+        }
+    });
 }
 
 void PageClassTransport::answered(int id, const val& answer)
@@ -162,8 +161,8 @@ void PageOutbox::restore(const val& stored)
     const int count = stored["length"].as<int>();
     for (int i = 0; i < count; ++i) {
         const std::optional<WaitingResult> entry = waitingResultFrom(stored[i]);
-        const bool known = entry && std::find(entries_.begin(), entries_.end(), *entry) !=
-                                        entries_.end();
+        const bool known =
+            entry && std::find(entries_.begin(), entries_.end(), *entry) != entries_.end();
         if (entry && !known) {
             entries_.push_back(*entry);
         }

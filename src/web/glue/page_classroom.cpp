@@ -49,10 +49,9 @@ void PageClassroom::checkClass()
     if (!code) {
         return;
     }
-    transport_.send({"GET", "/api/classes/" + *code, {}, {}},
-                    [this, code = *code](const classlist::TransportAnswer& answer) {
-                        checked(code, answer);
-                    });
+    transport_.send(
+        {"GET", "/api/classes/" + *code, {}, {}},
+        [this, code = *code](const classlist::TransportAnswer& answer) { checked(code, answer); });
 }
 
 // A server not reached or failing says nothing of the class: the stream is opened again later.

@@ -22,8 +22,8 @@
 #include "shared/run_values.h"
 #include "shared/utf8.h"
 #include "web/glue/json_text.h"
-#include "web/glue/page_ranking_files.h"
 #include "web/glue/page_classroom.h"
+#include "web/glue/page_ranking_files.h"
 #include "web/glue/page_ranking_store.h"
 
 #include <emscripten/bind.h>
