@@ -7,6 +7,7 @@ import unittest
 
 import harness
 from class_server import ClassServer, server_program
+from site_case import SiteCase
 from test_game import PageDriving
 
 CLASS_MENU = "mClass"
@@ -117,6 +118,42 @@ class DetectionTest(ClassPageCase):
         self.open_on(host.url(harness.TEST_PAGE))
         self.assertEqual(self.detected(), "yes")
         self.assertEqual(self.driver.execute_script(REMEMBERED_SERVER), "yes")
+
+
+class OutboxStoreTest(SiteCase):
+    """The outbox's own database (class_outbox.js), through the test page pages/outbox.html."""
+
+    def ids(self):
+        return self.js("return outboxTest.ids();")
+
+    def test_entries_keep_their_order_across_a_reload_and_leave_only_when_removed(self):
+        self.open("test/outbox.html")
+        for code, id_ in [("AAAAAA", "first-result"), ("BBBBBB", "second-result"),
+                          ("AAAAAA", "third-result"), ("AAAAAA", "fourth-result")]:
+            self.assertTrue(self.js("return outboxTest.add(...arguments);", code, id_))
+        self.assertTrue(self.js("return outboxTest.remove('AAAAAA', 'third-result');"))
+        # What matches nothing removes nothing: another class's id, an unknown one.
+        self.js("return outboxTest.remove('BBBBBB', 'first-result');")
+        self.js("return outboxTest.remove('AAAAAA', 'no-such-result');")
+        self.open("test/outbox.html")
+        self.assertEqual(["AAAAAA/first-result", "BBBBBB/second-result",
+                          "AAAAAA/fourth-result"], self.ids())
+        self.js("return outboxTest.removeClass('AAAAAA');")
+        self.assertEqual(["BBBBBB/second-result"], self.ids())
+
+    def test_a_database_deleted_under_it_is_made_again_at_the_next_change(self):
+        self.open("test/outbox.html")
+        self.js("return outboxTest.add('AAAAAA', 'before-delete');")
+        self.js("return outboxTest.deleteDatabase();")
+        self.assertEqual([], self.ids())
+        self.assertTrue(self.js("return outboxTest.add('AAAAAA', 'after-delete');"))
+        self.assertEqual(["AAAAAA/after-delete"], self.ids())
+
+    def test_without_indexeddb_nothing_is_kept_and_nothing_throws(self):
+        self.open("test/outbox.html?noidb")
+        self.assertFalse(self.js("return outboxTest.add('AAAAAA', 'kept-nowhere');"))
+        self.assertFalse(self.js("return outboxTest.remove('AAAAAA', 'kept-nowhere');"))
+        self.assertEqual([], self.ids())
 
 
 if __name__ == "__main__":
