@@ -4,6 +4,7 @@
 #include "screens/ranking_screen.h"
 
 #include "ranking/rank_list.h"
+#include "screens/class_menu_texts.h"
 #include "screens/ranking_table.h"
 #include "screens/storage_messages.h"
 #include "shared/texts.h"
@@ -63,6 +64,8 @@ void RankingScreen::loaded(const LoadedList& list)
     }
     table_ = list.table;
     listRead_ = list.read;
+    className_ = list.className;
+    canClear_ = list.canClear;
     placement_.emplace(run_, view_, table_, list.canSave);
     placement_->evaluateResult();
     stage_ = Stage::Shown;
@@ -71,11 +74,40 @@ void RankingScreen::loaded(const LoadedList& list)
     }
 }
 
+void RankingScreen::listChanged()
+{
+    if (!view_.viewOnly || stage_ != Stage::Shown) {
+        return;
+    }
+    // One load at a time; a change meanwhile loads once more after it.
+    if (reloading_) {
+        reloadAgain_ = true;
+        return;
+    }
+    reloading_ = true;
+    store_.load(whileOpen([this](const LoadedList& list) { reloaded(list); }));
+}
+
+void RankingScreen::reloaded(const LoadedList& list)
+{
+    reloading_ = false;
+    if (stage_ != Stage::Shown) {
+        return;
+    }
+    table_ = list.table;
+    listRead_ = list.read;
+    className_ = list.className;
+    canClear_ = list.canClear;
+    if (std::exchange(reloadAgain_, false)) {
+        listChanged();
+    }
+}
+
 void RankingScreen::click(std::string_view element)
 {
     if (element == ranking_table::BackButton.name) {
         leave();
-    } else if (element == ranking_table::ClearButton.name && stage_ == Stage::Shown) {
+    } else if (element == ranking_table::ClearButton.name && stage_ == Stage::Shown && canClear_) {
         clearList();
     }
 }
@@ -218,6 +250,9 @@ ScreenState RankingScreen::state() const
     // A player who reached the best five can type a name at once and press Enter.
     screen.focus = placement_ && placement_->asksForName() ? ranking_table::NameEntry.name
                                                            : ranking_table::BackButton.name;
+    if (!className_.empty()) {
+        screen.windowTitle = std::string(class_menu_texts::ClassRankingTitle) + className_;
+    }
     return screen;
 }
 
@@ -276,6 +311,8 @@ ElementState RankingScreen::stateOf(const Element& element) const
         state.shown = placement_ && placement_->asksForName();
         // The name sent to be saved stays as it is.
         state.enabled = stage_ != Stage::Working;
+    } else if (row == &ClearButton) {
+        state.enabled = canClear_;
     }
     return state;
 }

@@ -196,6 +196,7 @@ std::string menusOf(const WindowTable& window)
                       .text("name", menu.name)
                       .text("caption", menu.caption)
                       .raw("items", items.str())
+                      .flag("needsClassServer", menu.needsClassServer)
                       .str());
     }
     return menus.str();
