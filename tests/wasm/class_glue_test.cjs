@@ -14,6 +14,7 @@ const [modulePath] = process.argv.slice(2);
 const modulePromise = require(path.resolve(modulePath))();
 
 const CODE = "7KQ2MX";
+const PAGE = "https://school.example/qelvo/index.html";
 const STATE = {
   name: "3年2組",
   lists: [0, 1].map((format) => ({
@@ -45,6 +46,8 @@ function classHost() {
     "classJoined",
     "classLeft",
     "classShown",
+    "classCreated",
+    "askText",
   ]) {
     host[name] = (...args) => calls.push([name, ...args]);
   }
@@ -54,6 +57,8 @@ function classHost() {
   host.take = () => calls.splice(0);
   return host;
 }
+
+const named = (list, name) => list.find((item) => item.name === name);
 
 function answer(status, body, headers = []) {
   return { status, headers, body: typeof body === "string" ? body : JSON.stringify(body) };
@@ -69,7 +74,7 @@ async function startedSession() {
 
 test("stored entries are sent in their order, each removed once the server answered", async () => {
   const { m, host } = await startedSession();
-  m.classRestore([entry("result-one-aaaa"), entry("result-two-bbbb", { format: 1 })], CODE);
+  m.classRestore(PAGE, [entry("result-one-aaaa"), entry("result-two-bbbb", { format: 1 })], CODE);
   assert.deepEqual(host.named("classJoined"), [[CODE]]);
   const [[first, sent]] = host.fetches();
   assert.equal(sent.method, "POST");
@@ -113,7 +118,7 @@ test("stored entries that are not results a client made are left out", async () 
     entry("code-unreadable", { classCode: "ABC" }),
     entry("code-not-canonical", { classCode: CODE.toLowerCase() }),
   ];
-  m.classRestore([...damaged, entry("the-good-one-x")], CODE);
+  m.classRestore(PAGE, [...damaged, entry("the-good-one-x")], CODE);
   const bodies = host.fetches().map(([, sent]) => JSON.parse(sent.body).id);
   assert.deepEqual(bodies, ["the-good-one-x"]);
   m.classAnswered(host.fetches()[0][0], answer(200, { rank: 2 }));
@@ -122,7 +127,7 @@ test("stored entries that are not results a client made are left out", async () 
 
 test("an answer that is not the server's waits for the retry timer, then goes again", async () => {
   const { m, host } = await startedSession();
-  m.classRestore([entry("result-waits-1")], CODE);
+  m.classRestore(PAGE, [entry("result-waits-1")], CODE);
   const notReached = [
     null,
     undefined,
@@ -157,7 +162,7 @@ test("an answer that is not the server's waits for the retry timer, then goes ag
 
 test("joining by a code reads it leniently, shows the class and tells what went wrong", async () => {
   const { m, host } = await startedSession();
-  m.classRestore([], "");
+  m.classRestore(PAGE, [], "");
   assert.deepEqual(host.named("classJoined"), []);
   m.classJoin("abc");
   assert.deepEqual(
@@ -177,10 +182,65 @@ test("joining by a code reads it leniently, shows the class and tells what went 
   m.classState(JSON.stringify({ ...STATE, name: "3年3組" }));
   m.classState("<html>");
   assert.deepEqual(host.named("classShown"), [[{ name: "3年3組" }]]);
+  // Leaving is the menu's, after its question.
   host.take();
-  m.classLeave();
+  m.click("Form1", "classLeave");
+  const [[box]] = host.named("message");
+  assert.deepEqual([box.kind, box.text], ["confirm", "クラス「3年3組」から出ますか？"]);
+  m.answered(box.id, true);
   assert.deepEqual(host.named("classLeft"), [[]]);
   assert.deepEqual(host.named("outboxRemoveClass"), [[CODE]]);
+});
+
+test("the menu's prompts are the page's: a class made opens its view, a code typed joins", async () => {
+  const { m, host } = await startedSession();
+  m.classRestore(PAGE, [], "");
+  const enabled = (item) => named(m.state("Form1").elements, item).enabled;
+  assert.deepEqual(["classCreate", "classJoin", "classLeave"].map(enabled), [true, true, false]);
+  m.click("Form1", "classCreate");
+  const [[ask, prompt]] = host.named("askText");
+  assert.deepEqual(prompt, {
+    title: "クラスを作る",
+    prompt: "クラスの名前を入れて下さい。\n（例：3年2組）",
+    initial: "",
+  });
+  m.textAnswered(ask, "3年2組");
+  const [[created, sent]] = host.fetches();
+  assert.deepEqual(
+    [sent.method, sent.path, JSON.parse(sent.body)],
+    ["POST", "/api/classes", { name: "3年2組" }],
+  );
+  m.classAnswered(created, answer(201, { code: CODE, teacherKey: "k".repeat(22), name: "3年2組" }));
+  assert.deepEqual(host.named("classCreated"), [
+    [{ code: CODE, teacherKey: "k".repeat(22), name: "3年2組" }],
+  ]);
+  assert.deepEqual(host.named("classJoined"), [], "making a class does not join it");
+
+  // A cancelled prompt does nothing; a join address of another site is not this page's.
+  const joins = [
+    { typed: null, asks: false },
+    { typed: "http://elsewhere.example/?class=7KQ2MX", asks: false, told: true },
+    { typed: "https://school.example/qelvo/?class=7kq2mx", asks: true },
+    { typed: " 7kq2mx ", asks: true },
+  ];
+  for (const join of joins) {
+    host.take();
+    m.click("Form1", "classJoin");
+    const [[id, asked]] = host.named("askText");
+    assert.equal(asked.prompt, "クラスのコード（6文字）を入れて下さい。");
+    m.textAnswered(id, join.typed);
+    const label = String(join.typed);
+    assert.deepEqual(
+      host.fetches().map(([, sent]) => sent.path),
+      join.asks ? [`/api/classes/${CODE}`] : [],
+      label,
+    );
+    assert.equal(host.named("message").length, join.told ? 1 : 0, label);
+  }
+  const [[id]] = host.fetches();
+  m.classAnswered(id, answer(200, STATE));
+  assert.deepEqual(host.named("classJoined"), [[CODE]]);
+  assert.equal(enabled("classLeave"), true);
 });
 
 test("a refused stream asks after the class: gone is told and left, there is shown", async () => {
@@ -192,7 +252,7 @@ test("a refused stream asks after the class: gone is told and left, there is sho
   ];
   for (const c of cases) {
     const { m, host } = await startedSession();
-    m.classRestore([], CODE);
+    m.classRestore(PAGE, [], CODE);
     host.take();
     m.classCheck();
     const [[id, asked]] = host.fetches();

@@ -3,7 +3,7 @@
 
 #include "web/glue/page_classroom.h"
 
-#include "classlist/class_texts.h"
+#include "classlist/join_address.h"
 
 #include <utility>
 
@@ -11,19 +11,46 @@ namespace qelvo::web {
 
 using emscripten::val;
 
-PageClassroom::PageClassroom(val host, Messages& messages)
+void PageTextPrompts::ask(const TextPrompt& prompt, Answered answered)
+{
+    val detail = val::object();
+    detail.set("title", std::string(prompt.title));
+    detail.set("prompt", std::string(prompt.prompt));
+    detail.set("initial", prompt.initial);
+    requests_.ask("askText", detail, [answered = std::move(answered)](const val& answer) {
+        if (answered) {
+            answered(answer.isString() ? std::optional(answer.as<std::string>()) : std::nullopt);
+        }
+    });
+}
+
+void PageClassHost::classCreated(const class_api::CreatedClass& created)
+{
+    val shown = val::object();
+    shown.set("code", created.code);
+    shown.set("teacherKey", created.teacherKey);
+    shown.set("name", created.name);
+    host_.call<void>("classCreated", shown);
+}
+
+PageClassroom::PageClassroom(val host, Messages& messages, std::function<void()> listChanged)
     : host_(host),
-      messages_(messages),
+      listChanged_(std::move(listChanged)),
       transport_(host),
       outbox_(host),
       timer_(host),
       random_(host),
-      client_(transport_, outbox_, timer_, random_, *this)
+      client_(transport_, outbox_, timer_, random_, *this),
+      prompts_(host),
+      classHost_(host),
+      menu_(client_, prompts_, messages, classHost_)
 {
 }
 
-void PageClassroom::restore(const val& storedEntries, const std::string& rememberedCode)
+void PageClassroom::restore(const std::string& pageAddress, const val& storedEntries,
+                            const std::string& rememberedCode)
 {
+    classHost_.setOwnSite(classlist::readServerAddress(pageAddress).value_or(""));
     outbox_.restore(storedEntries);
     if (!rememberedCode.empty()) {
         client_.resume(rememberedCode);
@@ -31,15 +58,9 @@ void PageClassroom::restore(const val& storedEntries, const std::string& remembe
     reportJoined();
 }
 
-void PageClassroom::join(const std::string& typedCode)
+void PageClassroom::join(const std::string& code)
 {
-    client_.join(typedCode);
-    reportJoined();
-}
-
-void PageClassroom::leave()
-{
-    client_.leave();
+    client_.join(code);
     reportJoined();
 }
 
@@ -74,6 +95,12 @@ void PageClassroom::answered(int request, const val& answer)
     reportJoined();
 }
 
+void PageClassroom::textAnswered(int request, const val& answer)
+{
+    prompts_.answered(request, answer);
+    reportJoined();
+}
+
 void PageClassroom::retryDue()
 {
     client_.retryDue();
@@ -94,18 +121,22 @@ void PageClassroom::classShown(const class_api::ClassState& state)
     val shown = val::object();
     shown.set("name", state.name);
     host_.call<void>("classShown", shown);
+    if (listChanged_) {
+        listChanged_();
+    }
 }
 
 void PageClassroom::classLeft()
 {
     reportJoined();
+    if (listChanged_) {
+        listChanged_();
+    }
 }
 
 void PageClassroom::told(classlist::ClassNotice notice)
 {
-    messages_.show({Message::Kind::Inform, std::string(classlist::ClassMessageTitle),
-                    std::string(classlist::noticeText(notice))},
-                   nullptr);
+    menu_.tell(notice);
 }
 
 void PageClassroom::resultPlaced(const classlist::WaitingResult&, std::optional<int>) {}

@@ -11,6 +11,7 @@
 #include "game/services.h"
 #include "ranking/name_filter.h"
 #include "screens/caption_fit.h"
+#include "screens/class_ranking_store.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
@@ -284,6 +285,7 @@ val stateOf(const ScreenState& screen)
                           .number("focusMoves", screen.focusMoves)
                           .text("announcement", screen.announcement)
                           .number("announcements", screen.announcements)
+                          .text("windowTitle", screen.windowTitle)
                           .raw("elements", elements.str())
                           .str());
 }
@@ -416,13 +418,15 @@ public:
           messages_(host),
           store_(host),
           files_(host),
-          sideWindows_(host, run_, store_, messages_, [this] { policy_.rankingClosed(); }),
+          classroom_(host, messages_, [this] { classListChanged(); }),
+          classStore_(store_, classroom_.client()),
+          sideWindows_(host, run_, classStore_, messages_, [this] { policy_.rankingClosed(); }),
           policy_(sideWindows_),
           game_(random_, timer_, beeper_),
           main_(game_, messages_, policy_, &files_, [this] { quit(); }),
-          help_([this] { backFromHelp(); }),
-          classroom_(host, messages_)
+          help_([this] { backFromHelp(); })
     {
+        main_.setClassMenu(&classroom_.menu());
         host_.call<void>("showWindow", MainWindowId, false);
     }
 
@@ -514,6 +518,14 @@ private:
         host_.call<void>("hideWindow", MainWindowId);
     }
 
+    // A ranking window only viewed shows the class's new list at once.
+    void classListChanged()
+    {
+        if (RankingScreen* ranking = sideWindows_.ranking()) {
+            ranking->listChanged();
+        }
+    }
+
     void backFromHelp()
     {
         host_.call<void>("showWindow", MainWindowId, false);
@@ -528,13 +540,16 @@ private:
     HostMessages messages_;
     PageRankingStore store_;
     PageRankingFiles files_;
+    // Before the windows, which it outlives: the main screen holds its menu, the ranking
+    // window its store.
+    PageClassroom classroom_;
+    ClassRankingStore classStore_;
     RunValues run_;
     PageSideWindows sideWindows_;
     SideWindowPolicy policy_;
     QuizGame game_;
     MainScreen main_;
     HelpScreen help_;
-    PageClassroom classroom_;
 };
 
 std::unique_ptr<PageSession> session;
@@ -649,25 +664,21 @@ void rankingFileAnsweredBinding(int request, const val& answer)
 
 // ---- the class: what the page hands the class-list client ----
 
-// classRestore(storedEntries, rememberedCode): once, at the start, before anything is sent.
-void classRestoreBinding(const val& storedEntries, const std::string& rememberedCode)
+// classRestore(pageAddress, storedEntries, rememberedCode): once, at the start, before
+// anything is sent.
+void classRestoreBinding(const std::string& pageAddress, const val& storedEntries,
+                         const std::string& rememberedCode)
 {
     if (session) {
-        session->classroom().restore(storedEntries, rememberedCode);
+        session->classroom().restore(pageAddress, storedEntries, rememberedCode);
     }
 }
 
-void classJoinBinding(const std::string& typedCode)
+// classJoin(code): the code of the page's ?class=CODE.
+void classJoinBinding(const std::string& code)
 {
     if (session) {
-        session->classroom().join(typedCode);
-    }
-}
-
-void classLeaveBinding()
-{
-    if (session) {
-        session->classroom().leave();
+        session->classroom().join(code);
     }
 }
 
@@ -682,6 +693,14 @@ void classAnsweredBinding(int request, const val& answer)
 {
     if (session) {
         session->classroom().answered(request, answer);
+    }
+}
+
+// A text prompt answered: its text, or null when cancelled.
+void textAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->classroom().textAnswered(request, answer);
     }
 }
 
@@ -758,10 +777,10 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("rankingFileAnswered", &rankingFileAnsweredBinding);
     emscripten::function("classRestore", &classRestoreBinding);
     emscripten::function("classJoin", &classJoinBinding);
-    emscripten::function("classLeave", &classLeaveBinding);
     emscripten::function("classCheck", &classCheckBinding);
     emscripten::function("classAnswered", &classAnsweredBinding);
     emscripten::function("classRetryDue", &classRetryDueBinding);
+    emscripten::function("textAnswered", &textAnsweredBinding);
     emscripten::function("classState", &classStateBinding);
     emscripten::function("classSendWaiting", &classSendWaitingBinding);
 }

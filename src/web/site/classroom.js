@@ -11,6 +11,7 @@ import { StoredOutbox } from "./class_outbox.js";
 import { ClassStream } from "./class_stream.js";
 import { forgetLocal, readLocal, writeLocal } from "./local_values.js";
 import { siteScoped } from "./storage.js";
+import { rememberTeacherKey } from "./teacher_keys.js";
 
 const JOINED = siteScoped("qelvo.class");
 
@@ -40,7 +41,8 @@ export async function startClassroom({ controller, host, showClassMenu }) {
     stream.reopenIfClosed();
     controller.send("classSendWaiting");
   });
-  controller.send("classRestore", await outbox.entries(), readLocal(JOINED) ?? "");
+  const entries = await outbox.entries();
+  controller.send("classRestore", location.href, entries, readLocal(JOINED) ?? "");
   if (asked !== null) controller.send("classJoin", asked);
   return true;
 }
@@ -88,7 +90,19 @@ function classHostCalls({ controller, outbox, stream }) {
       stream.close();
     },
     classShown() {},
+    classCreated: ({ code, teacherKey }) => openProjector(code, teacherKey),
   };
+}
+
+// The teacher's view of a class just made, in a new tab; where a blocker refuses the tab, in
+// this one. The key stays in this browser, never in an address.
+function openProjector(code, teacherKey) {
+  rememberTeacherKey(code, teacherKey);
+  const view = new URL("./", document.baseURI);
+  view.search = new URLSearchParams({ class: code, view: "projector" }).toString();
+  const opened = window.open(view, "_blank");
+  if (opened) opened.opener = null;
+  else location.assign(view);
 }
 
 // 53 random bits as a number in [0, 1).

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar, from its table's menus; a picked item goes to `onPick(name)`.
-// A menu marked optional stays hidden until showMenu shows it.
+// A menu that needs a class server stays hidden until showMenu shows it.
 import { element } from "./dom.js";
 
 export function menuBar(menus, onPick) {
@@ -31,7 +31,7 @@ function dropDown(menu, onPick) {
   const holder = element("div", "menu");
   holder.append(title, list);
   // A menu of what this site may not have (a class server) waits until the page knows.
-  holder.hidden = Boolean(menu.optional);
+  holder.hidden = Boolean(menu.needsClassServer);
   return holder;
 }
 

@@ -120,7 +120,8 @@ export class Windows {
     const announcer = element("div", "announcer");
     announcer.setAttribute("role", "status");
     announcer.setAttribute("aria-atomic", "true");
-    root.append(this.#titleBar(table), ...menus, client, announcer);
+    const titleBar = this.#titleBar(table);
+    root.append(titleBar, ...menus, client, announcer);
     this.#desktop.append(root);
 
     const win = {
@@ -135,6 +136,8 @@ export class Windows {
       captionFit: table.captionFit,
       announcer,
       appliedAnnouncements: 0,
+      title: titleBar.querySelector(".caption"),
+      tableCaption: table.caption,
     };
     if (isMain) forwardArrows(client, this.#events);
     else this.#closeOnEscape(win);
