@@ -3,7 +3,12 @@
 """The page in a class, against the real qelvo-server: the server detected after the first
 paint and remembered, results played by clicks landing in the class, two browsers at once, the
 outbox across a server stop and a reload, the class closed by its teacher."""
+import tempfile
+import threading
 import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 import harness
 from class_server import ClassServer, server_program
@@ -14,6 +19,24 @@ CLASS_MENU = "mClass"
 # The page's own answer to whether this site has a class server, once it has found out.
 DETECTED = "return document.documentElement.dataset.classServer"
 REMEMBERED_SERVER = "return localStorage.getItem('qelvo.classServer')"
+JOINED = "return localStorage.getItem('qelvo.class')"
+WILL_SEND_LATER = "今回の成績は、まだクラスに送れていません。\nつながったときに送ります。"
+CLASS_GONE = "このクラスは終わりました。\nクラスから出ました。"
+# The outbox's stored entries, straight from its database.
+OUTBOX = """
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open('qelvo-class-outbox');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    if (!db.objectStoreNames.contains('results')) return [];
+    const entries = await new Promise((resolve, reject) => {
+      const all = db.transaction('results').objectStore('results').getAll();
+      all.onsuccess = () => resolve(all.result);
+      all.onerror = () => reject(all.error);
+    });
+    db.close();
+    return entries;"""
 
 
 class ApiAnswers(harness.QuietHandler):
@@ -75,6 +98,53 @@ class ClassPageCase(PageDriving):
     def detected(self):
         return harness.wait_for(self.driver, DETECTED)
 
+    def join_by_address(self, code, page=harness.TEST_PAGE):
+        self.open(f"{page}?class={code}")
+        harness.wait_for(self.driver, JOINED + f" === '{code}'")
+
+    def best(self, code):
+        """The class's best five of each format as (name, score) pairs, blanks left out."""
+        status, state = self.classes.request("GET", f"/api/classes/{code}")
+        self.assertEqual(200, status, state)
+        return [[(entry["name"], entry["score"]) for entry in listed["best"] if entry["score"]]
+                for listed in state["lists"]]
+
+    def wait_for_best(self, code, fits, timeout=40):
+        for _ in range(int(timeout / 0.2)):
+            best = self.best(code)
+            if fits(best):
+                return best
+            harness.sleep(0.2)
+        self.fail(f"the class's lists stay {best}")
+
+    def title(self, window):
+        return self.driver.execute_script(
+            "return document.getElementById(arguments[0] + '-caption').textContent", window)
+
+    def messages_told(self):
+        """Answers every message box open now or opening in the next moment, the one on top
+        first; their texts."""
+        told = []
+        for _ in range(10):
+            harness.sleep(0.3)
+            boxes = self.driver.find_elements(By.CSS_SELECTOR, "dialog.message[open]")
+            if not boxes:
+                if told:
+                    return told
+                continue
+            top = boxes[-1]
+            told.append(top.find_element(By.CLASS_NAME, "message-text").get_attribute(
+                "textContent"))
+            top.find_element(By.CSS_SELECTOR, "[value=ok]").click()
+        return told
+
+    def name_result(self, name):
+        """Types the name in the ranking window of a game just played and saves it with Enter;
+        the message boxes then told, answered."""
+        self.control("Form3", "Text1").send_keys(name, Keys.ENTER)
+        harness.wait_for(self.driver, "return !document.getElementById('Form3').open")
+        return self.messages_told()
+
     def class_menu_shown(self):
         return self.driver.execute_script(
             "const title = document.querySelector(`.menu-title[data-name='${arguments[0]}']`);"
@@ -84,7 +154,13 @@ class ClassPageCase(PageDriving):
 class DetectionTest(ClassPageCase):
     def test_the_class_server_is_detected_and_remembered(self):
         self.assertEqual(self.detected(), "yes")
+        self.assertTrue(self.class_menu_shown())
         self.assertEqual(self.driver.execute_script(REMEMBERED_SERVER), "yes")
+
+    def test_the_tests_own_host_shows_no_class_menu(self):
+        self.open_static(harness.TEST_PAGE)
+        self.assertEqual(self.detected(), "no")
+        self.assertFalse(self.class_menu_shown())
 
     def test_a_host_without_the_server_shows_no_class_menu_whatever_it_answers(self):
         cases = [
@@ -118,6 +194,116 @@ class DetectionTest(ClassPageCase):
         self.open_on(host.url(harness.TEST_PAGE))
         self.assertEqual(self.detected(), "yes")
         self.assertEqual(self.driver.execute_script(REMEMBERED_SERVER), "yes")
+
+
+class ClassGameTest(ClassPageCase):
+    def test_a_game_named_lands_in_the_class_and_in_the_devices_own_list(self):
+        created = self.classes.create_class("3年2組")
+        self.join_by_address(created["code"])
+        self.assertNotIn("class=", self.driver.current_url, "the address is cleaned")
+        self.play_rightly()
+        self.assertEqual("成績一覧 － 3年2組", self.title("Form3"))
+        self.assertEqual([], self.name_result("はなこ")[:-1], "only the restart message")
+        best = self.wait_for_best(created["code"], lambda best: any(best))
+        self.assertIn([("はなこ", 50)], best)
+        # The device's own list has it too: its store, read past the class.
+        stored = self.js("""
+            const db = await new Promise((resolve) => {
+              const request = indexedDB.open('qelvo');
+              request.onsuccess = () => resolve(request.result);
+            });
+            const bytes = await new Promise((resolve) => {
+              const get = db.transaction('files').objectStore('files').get('ranking');
+              get.onsuccess = () => resolve(new Uint8Array(get.result));
+            });
+            db.close();
+            return Array.from(bytes.subarray(0, 120));""")
+        self.assertIn("はなこ".encode("cp932"), bytes(stored))
+        self.assertEqual([], self.js(OUTBOX))
+
+    def test_two_browsers_saving_at_once_both_land_and_each_shows_both(self):
+        created = self.classes.create_class()
+        other = harness.start_browser(self.work.name, self.width, self.height)
+        self.addCleanup(other.quit)
+        drivers = [self.driver, other]
+        for driver in drivers:
+            self.driver = driver
+            self.join_by_address(created["code"])
+            self.play_rightly()
+        self.driver = drivers[0]
+        boxes = [d.find_element(By.CSS_SELECTOR, '#Form3 [data-name="Text1"]') for d in drivers]
+        for box, name in zip(boxes, ("AKI", "MIO")):
+            box.send_keys(name)
+        # Both Enters at the same moment, each from a thread of its own.
+        pressed = [threading.Thread(target=box.send_keys, args=(Keys.ENTER,)) for box in boxes]
+        for thread in pressed:
+            thread.start()
+        for thread in pressed:
+            thread.join()
+        best = self.wait_for_best(created["code"], lambda best: sum(len(b) for b in best) == 2)
+        self.assertEqual([("AKI", 50), ("MIO", 50)], sorted(best[0] + best[1]))
+        # Each device's list, opened only to view, shows both.
+        for driver in drivers:
+            self.driver = driver
+            harness.wait_for(driver, "return !document.getElementById('Form3').open")
+            self.messages_told()
+            self.click("tokutenyo")
+            harness.wait_for(driver, "return document.getElementById('Form3').open")
+            names = {self.caption("Form3", f"namae_{i}").strip() for i in range(5)}
+            self.assertLessEqual({"AKI", "MIO"}, names)
+        self.driver = drivers[0]
+
+    def serve_test_page_as_the_site(self):
+        """A server of this test's own whose site has the test page as its index.html, so
+        that the service worker keeps it and serves it while the server is down."""
+        site = harness.make_site(tempfile.mkdtemp(dir=self.work.name))
+        (site / "index.html").write_bytes(harness.test_page_of(site / "index.html"))
+        harness.restamp(site)
+        self.classes = ClassServer(site).start()
+        self.addCleanup(self.classes.close)
+
+    def test_a_result_saved_while_the_server_is_down_is_sent_once_when_it_is_back(self):
+        self.serve_test_page_as_the_site()
+        for reload in (False, True):
+            with self.subTest(reload_while_down=reload):
+                created = self.classes.create_class()
+                code = created["code"]
+                self.open(f"?class={code}")
+                harness.wait_for(self.driver, JOINED + f" === '{code}'")
+                harness.wait_for(self.driver,
+                                 "return navigator.serviceWorker.ready.then(() => true)")
+                harness.wait_for(self.driver, "return navigator.serviceWorker.controller !== null")
+                self.play_rightly()
+                self.classes.stop()
+                told = self.name_result("まつ")
+                self.assertEqual(1, told.count(WILL_SEND_LATER), told)
+                self.assertEqual(1, len(self.js(OUTBOX)))
+                if reload:
+                    self.driver.refresh()
+                    harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+                    harness.wait_for(self.driver, DETECTED)
+                    self.assertEqual([], self.messages_told(), "told once, not at every visit")
+                    self.assertEqual(1, len(self.js(OUTBOX)))
+                self.classes.start()
+                self.wait_for_best(code, lambda best: any(best))
+                harness.wait_for(self.driver, "return (async () => {" + OUTBOX +
+                                 "})().then((entries) => entries.length === 0)", 30)
+                self.assertIn([("まつ", 50)], self.best(code))
+                self.assertEqual(1, sum(len(b) for b in self.best(code)), "sent once")
+
+    def test_a_class_closed_by_its_teacher_is_told_and_left(self):
+        created = self.classes.create_class()
+        self.join_by_address(created["code"])
+        status, _ = self.classes.request(
+            "DELETE", f"/api/classes/{created['code']}",
+            headers={"Authorization": f"Bearer {created['teacherKey']}"})
+        self.assertEqual(204, status)
+        harness.wait_for(self.driver, "return document.querySelector('dialog.message[open]')", 30)
+        self.assertEqual(("クラス", CLASS_GONE), self.message())
+        self.answer_message()
+        self.assertIsNone(self.driver.execute_script(JOINED))
+        self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="mClass"]').click()
+        self.assertFalse(self.control("Form1", "classLeave").is_enabled())
 
 
 class OutboxStoreTest(SiteCase):
