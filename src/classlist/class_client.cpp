@@ -173,6 +173,13 @@ void ClassListClient::takeState(std::string_view stateJson)
     }
 }
 
+void ClassListClient::classNotFound()
+{
+    if (code_) {
+        classClosed(*code_);
+    }
+}
+
 void ClassListClient::show(api::ClassState state)
 {
     state_ = std::move(state);

@@ -80,6 +80,9 @@ public:
     void leave();
     // The joined class's state from its event stream (the body of each event's data).
     void takeState(std::string_view stateJson);
+    // The joined class's event stream answered that the class is not there any more (closed by
+    // its teacher, or expired): the device leaves it, told, and its waiting results go.
+    void classNotFound();
 
     // Saves a named result for the joined class and sends it; nothing without a class.
     void postResult(int format, int score, std::string_view name);

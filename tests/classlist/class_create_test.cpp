@@ -86,5 +86,23 @@ TEST(CreateClass, AnAnswerAfterTheClientIsGoneIsDropped)
     EXPECT_EQ(answers, 0);
 }
 
+// The event stream finding no class: the device leaves it once, with what waited for it.
+TEST(ClassNotFound, TheStreamsClassGoneLeavesItOnceAndDropsItsResults)
+{
+    ClientFixture f;
+    f.client->classNotFound();
+    EXPECT_TRUE(f.events.notices.empty()) << "in no class, nothing to leave";
+
+    f.joined("AB1100");
+    f.client->postResult(0, 30, "みな");
+    f.client->classNotFound();
+    EXPECT_FALSE(f.client->classCode());
+    EXPECT_TRUE(f.outbox.stored.empty());
+    EXPECT_EQ(f.events.left, 1);
+    EXPECT_EQ(f.events.notices, std::vector<ClassNotice>{ClassNotice::ClassGone});
+    f.client->classNotFound();
+    EXPECT_EQ(f.events.left, 1);
+}
+
 }  // namespace
 }  // namespace qelvo::classlist
