@@ -84,8 +84,7 @@ void PageClassroom::checked(const std::string& code, const classlist::TransportA
     if (answer->status == 200) {
         client_.takeState(answer->body);
     } else if (answer->status == 404) {
-        client_.leave();
-        told(classlist::ClassNotice::ClassGone);
+        client_.classNotFound();
     }
 }
 

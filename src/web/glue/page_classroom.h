@@ -67,8 +67,8 @@ public:
                  const std::string& rememberedCode);
     // The code of the page's ?class=CODE.
     void join(const std::string& code);
-    // The server refused the joined class's event stream: asked whether the class is still
-    // there, the device leaves it, told so, when it is gone.
+    // The server refused the joined class's event stream, which does not say why: asked
+    // whether the class is still there, the client is told when it is not.
     void checkClass();
 
     // The page's answers and events.
