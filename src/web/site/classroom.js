@@ -17,18 +17,18 @@ const JOINED = siteScoped("qelvo.class");
 
 /**
  * Starts the class part of the page once the main window is shown. `host` is the core's host
- * object, given the class's calls here; `showClassMenu(shown)` shows or hides the class menu.
- * Resolves whether the site has a class server.
+ * object, given the class's calls here; `showClassMenu(shown)` shows or hides the class menu,
+ * which waits until the client is ready. Resolves whether the site has a class server.
  */
 export async function startClassroom({ controller, host, showClassMenu }) {
   const asked = takeClassFromAddress();
   const remembered = rememberedClassServer();
-  if (remembered) showClassMenu(true);
   const detected = await askClassServer();
   const present = detected ?? (Boolean(remembered) || asked !== null);
-  showClassMenu(present);
-  document.documentElement.dataset.classServer = present ? "yes" : "no";
-  if (!present) return false;
+  if (!present) {
+    document.documentElement.dataset.classServer = "no";
+    return false;
+  }
 
   const outbox = new StoredOutbox();
   const stream = new ClassStream({
@@ -43,6 +43,9 @@ export async function startClassroom({ controller, host, showClassMenu }) {
   });
   const entries = await outbox.entries();
   controller.send("classRestore", location.href, entries, readLocal(JOINED) ?? "");
+  // Only now: an item picked before the client had its outbox could lose a result.
+  showClassMenu(true);
+  document.documentElement.dataset.classServer = "yes";
   if (asked !== null) controller.send("classJoin", asked);
   return true;
 }
