@@ -3,6 +3,7 @@
 """The page in a class, against the real qelvo-server: the server detected after the first
 paint and remembered, results played by clicks landing in the class, two browsers at once, the
 outbox across a server stop and a reload, the class closed by its teacher."""
+import json
 import tempfile
 import threading
 import unittest
@@ -304,6 +305,69 @@ class ClassGameTest(ClassPageCase):
         self.assertIsNone(self.driver.execute_script(JOINED))
         self.driver.find_element(By.CSS_SELECTOR, '.menu-title[data-name="mClass"]').click()
         self.assertFalse(self.control("Form1", "classLeave").is_enabled())
+
+
+class ClassMenuTest(ClassPageCase):
+    def prompt(self):
+        """The open text prompt's question and its box."""
+        dialog = harness.wait_for(
+            self.driver, "return document.querySelector('dialog.message.prompt[open]')")
+        return (dialog.find_element(By.CLASS_NAME, "message-text").get_attribute("textContent"),
+                dialog.find_element(By.CLASS_NAME, "prompt-text"))
+
+    def test_a_code_typed_in_the_prompt_joins_and_leaving_asks_first(self):
+        created = self.classes.create_class("1年1組")
+        self.detected()
+        self.pick(CLASS_MENU, "classJoin")
+        question, box = self.prompt()
+        self.assertEqual("クラスのコード（6文字）を入れて下さい。", question)
+        box.send_keys(created["code"].lower(), Keys.ENTER)
+        harness.wait_for(self.driver, JOINED + f" === '{created['code']}'")
+        self.click("tokutenyo")
+        harness.wait_for(self.driver, "return document.getElementById('Form3').open")
+        self.assertEqual("成績一覧 － 1年1組", self.title("Form3"))
+        self.click("Command1", "Form3")
+        self.pick(CLASS_MENU, "classLeave")
+        self.assertEqual(("クラスから出る", "クラス「1年1組」から出ますか？"), self.message())
+        self.answer_message("cancel")
+        self.assertEqual(created["code"], self.driver.execute_script(JOINED))
+        self.pick(CLASS_MENU, "classLeave")
+        self.answer_message("ok")
+        harness.wait_for(self.driver, JOINED + " === null")
+
+    def test_a_class_made_here_opens_its_projector_view_with_the_key_kept(self):
+        self.detected()
+        self.pick(CLASS_MENU, "classCreate")
+        question, box = self.prompt()
+        self.assertEqual("クラスの名前を入れて下さい。\n（例：3年2組）", question)
+        box.send_keys("2年3組", Keys.ENTER)
+        harness.wait_for(self.driver, "return document.querySelector('dialog.message') === null"
+                         " && localStorage.getItem('qelvo-teacher-keys') !== null")
+        keys = json.loads(self.driver.execute_script(
+            "return localStorage.getItem('qelvo-teacher-keys')"))
+        [(code, key)] = keys.items()
+        status, state = self.classes.request("GET", f"/api/classes/{code}")
+        self.assertEqual((200, "2年3組"), (status, state["name"]))
+        # The key is the teacher's: the server takes it for a clear.
+        status, _ = self.classes.request("POST", f"/api/classes/{code}/clear",
+                                         headers={"Authorization": f"Bearer {key}"})
+        self.assertEqual(204, status)
+        self.assertIsNone(self.driver.execute_script(JOINED), "making a class joins nothing")
+        # In a tab of its own, or in this one where the browser refused the tab.
+        game = self.driver.current_window_handle
+        opened = [handle for handle in self.driver.window_handles if handle != game]
+        if opened:
+            self.driver.switch_to.window(opened[0])
+        harness.wait_for(self.driver, "return location.search.includes('view=projector')")
+        query = self.driver.execute_script("return location.search")
+        self.assertIn(f"class={code}", query)
+        self.assertNotIn(key, self.driver.current_url)
+        # Back to the test page, whose watch of the policy the test's end reads.
+        if opened:
+            self.driver.close()
+            self.driver.switch_to.window(game)
+        else:
+            self.driver.back()
 
 
 class OutboxStoreTest(SiteCase):

@@ -50,9 +50,13 @@ export async function startClassroom({ controller, host, showClassMenu }) {
   return true;
 }
 
-/** Whether the address asks to join a class: the code it names, or null. */
+/**
+ * Whether the address asks to join a class: the code it names, or null. The projector view's
+ * address names a class to show, not one to join.
+ */
 export function classInAddress() {
-  return new URLSearchParams(location.search).get("class");
+  const query = new URLSearchParams(location.search);
+  return query.has("view") ? null : query.get("class");
 }
 
 // The code of ?class=CODE, taken out of the address so that a reload or a bookmark does not

@@ -85,7 +85,8 @@ function startClassroomSoon(parts) {
       console.error(error);
     }
   };
-  if (new URLSearchParams(location.search).has("class")) start();
+  const query = new URLSearchParams(location.search);
+  if (query.has("class") && !query.has("view")) start();
   else requestAnimationFrame(() => setTimeout(start, 0));
 }
 
