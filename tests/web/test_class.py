@@ -341,11 +341,22 @@ class ClassMenuTest(ClassPageCase):
         question, box = self.prompt()
         self.assertEqual("クラスの名前を入れて下さい。\n（例：3年2組）", question)
         box.send_keys("2年3組", Keys.ENTER)
-        harness.wait_for(self.driver, "return document.querySelector('dialog.message') === null"
-                         " && localStorage.getItem('qelvo-teacher-keys') !== null")
+        # In a tab of its own, or in this one where the browser refused the tab.
+        game = self.driver.current_window_handle
+        for _ in range(100):
+            opened = [handle for handle in self.driver.window_handles if handle != game]
+            if opened or "view=projector" in self.driver.current_url:
+                break
+            harness.sleep(0.1)
+        if opened:
+            self.driver.switch_to.window(opened[0])
+        harness.wait_for(self.driver, "return document.readyState === 'complete'"
+                         " && location.search.includes('view=projector')")
         keys = json.loads(self.driver.execute_script(
             "return localStorage.getItem('qelvo-teacher-keys')"))
         [(code, key)] = keys.items()
+        self.assertIn(f"class={code}", self.driver.execute_script("return location.search"))
+        self.assertNotIn(key, self.driver.current_url)
         status, state = self.classes.request("GET", f"/api/classes/{code}")
         self.assertEqual((200, "2年3組"), (status, state["name"]))
         # The key is the teacher's: the server takes it for a clear.
@@ -353,21 +364,13 @@ class ClassMenuTest(ClassPageCase):
                                          headers={"Authorization": f"Bearer {key}"})
         self.assertEqual(204, status)
         self.assertIsNone(self.driver.execute_script(JOINED), "making a class joins nothing")
-        # In a tab of its own, or in this one where the browser refused the tab.
-        game = self.driver.current_window_handle
-        opened = [handle for handle in self.driver.window_handles if handle != game]
-        if opened:
-            self.driver.switch_to.window(opened[0])
-        harness.wait_for(self.driver, "return location.search.includes('view=projector')")
-        query = self.driver.execute_script("return location.search")
-        self.assertIn(f"class={code}", query)
-        self.assertNotIn(key, self.driver.current_url)
         # Back to the test page, whose watch of the policy the test's end reads.
         if opened:
             self.driver.close()
             self.driver.switch_to.window(game)
         else:
             self.driver.back()
+            harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
 
 
 class OutboxStoreTest(SiteCase):
