@@ -23,6 +23,18 @@ REMEMBERED_SERVER = "return localStorage.getItem('qelvo.classServer')"
 JOINED = "return localStorage.getItem('qelvo.class')"
 WILL_SEND_LATER = "今回の成績は、まだクラスに送れていません。\nつながったときに送ります。"
 CLASS_GONE = "このクラスは終わりました。\nクラスから出ました。"
+# The device's own ranking file's first ten records (both best fives), straight from IndexedDB.
+OWN_BEST_FIVES = """
+    const db = await new Promise((resolve) => {
+      const request = indexedDB.open('qelvo');
+      request.onsuccess = () => resolve(request.result);
+    });
+    const bytes = await new Promise((resolve) => {
+      const get = db.transaction('files').objectStore('files').get('ranking');
+      get.onsuccess = () => resolve(new Uint8Array(get.result));
+    });
+    db.close();
+    return Array.from(bytes.subarray(0, 120));"""
 # The outbox's stored entries, straight from its database.
 OUTBOX = """
     const db = await new Promise((resolve, reject) => {
@@ -207,20 +219,22 @@ class ClassGameTest(ClassPageCase):
         self.assertEqual([], self.name_result("はなこ")[:-1], "only the restart message")
         best = self.wait_for_best(created["code"], lambda best: any(best))
         self.assertIn([("はなこ", 50)], best)
-        # The device's own list has it too: its store, read past the class.
-        stored = self.js("""
-            const db = await new Promise((resolve) => {
-              const request = indexedDB.open('qelvo');
-              request.onsuccess = () => resolve(request.result);
-            });
-            const bytes = await new Promise((resolve) => {
-              const get = db.transaction('files').objectStore('files').get('ranking');
-              get.onsuccess = () => resolve(new Uint8Array(get.result));
-            });
-            db.close();
-            return Array.from(bytes.subarray(0, 120));""")
-        self.assertIn("はなこ".encode("cp932"), bytes(stored))
+        stored = self.js(OWN_BEST_FIVES)
+        self.assertIn("はなこ".encode("cp932"), bytes(stored), "the device's own list has it")
         self.assertEqual([], self.js(OUTBOX))
+
+    def test_an_outbox_the_browser_refuses_to_store_loses_neither_save(self):
+        created = self.classes.create_class()
+        self.open(f"{harness.TEST_PAGE}?failoutbox&class={created['code']}")
+        harness.wait_for(self.driver, JOINED + f" === '{created['code']}'")
+        self.play_rightly()
+        self.assertEqual([], self.name_result("のこる")[:-1], "only the restart message")
+        self.assertIn([("のこる", 50)], self.wait_for_best(created["code"], any))
+        self.click("tokutenyo")
+        harness.wait_for(self.driver, "return document.getElementById('Form3').open")
+        self.assertEqual("のこる", self.caption("Form3", "namae_0").strip())
+        stored = self.js(OWN_BEST_FIVES)
+        self.assertIn("のこる".encode("cp932"), bytes(stored), "the device's own list has it")
 
     def test_two_browsers_saving_at_once_both_land_and_each_shows_both(self):
         created = self.classes.create_class()
