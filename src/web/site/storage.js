@@ -49,7 +49,8 @@ export class StoredRankingFile {
   #turn = Promise.resolve(); // the end of the last load or change asked
 
   constructor(name, deadlineMs) {
-    // A database made again during the visit carries nothing over.
+    // Only the visit's first opening takes the unnamed database's ranking over: a database
+    // made again during the visit carries nothing over.
     this.#database = new ReopeningDatabase(
       (firstOpening) => openDatabase(name, deadlineMs, firstOpening),
       deadlineMs,
