@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the core calls: the page's windows, message boxes and prompts, timer, bell, ranking store
-// and the player's files (the class's calls are added by classroom.js). An answer that comes later (a message box closed, a tick, a ranking read or
-// saved, a file picked) goes back to the core through the controller, as any event does.
+// and the player's files (classroom.js adds the class's calls). An answer that comes later (a
+// message box closed, a tick, a ranking read or saved, a file picked) goes back to the core
+// through the controller, as any event does.
 export function makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }) {
   const answerRanking = (id, answer) => {
     answer.then((value) => controller.send("rankingAnswered", id, value));
