@@ -306,6 +306,17 @@ class ClassGameTest(ClassPageCase):
                 self.assertIn([("まつ", 50)], self.best(code))
                 self.assertEqual(1, sum(len(b) for b in self.best(code)), "sent once")
 
+    def test_a_list_only_viewed_shows_what_the_class_saves_meanwhile(self):
+        created = self.classes.create_class()
+        self.join_by_address(created["code"])
+        self.click("tokutenyo")
+        harness.wait_for(self.driver, "return document.getElementById('Form3').open")
+        status, _ = self.classes.request(
+            "POST", f"/api/classes/{created['code']}/results",
+            {"id": "from-another-device", "format": 0, "score": 35, "name": "そら"})
+        self.assertEqual(200, status)
+        self.wait_for_caption("Form3", "namae_0", lambda text: text.strip() == "そら")
+
     def test_a_class_closed_by_its_teacher_is_told_and_left(self):
         created = self.classes.create_class()
         self.join_by_address(created["code"])
