@@ -173,6 +173,14 @@ void ClassListClient::takeState(std::string_view stateJson)
     }
 }
 
+bool ClassListClient::hasWaitingResults() const
+{
+    const std::vector<WaitingResult> entries = outbox_.entries();
+    return code_ && std::any_of(entries.begin(), entries.end(), [this](const WaitingResult& entry) {
+               return entry.classCode == *code_;
+           });
+}
+
 void ClassListClient::classNotFound()
 {
     if (code_) {

@@ -93,6 +93,8 @@ public:
     void retryDue();
 
     const std::optional<std::string>& classCode() const { return code_; }
+    // Whether results of the joined class still wait to be sent (leaving drops them).
+    bool hasWaitingResults() const;
     const std::optional<class_api::ClassState>& state() const { return state_; }
 
 private:

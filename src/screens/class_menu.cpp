@@ -64,7 +64,7 @@ bool ClassMenu::click(std::string_view element)
 {
     using namespace main_table;
     if (element == CreateClassItem.name) {
-        askServerThen(texts::CreateTitle, &ClassMenu::askName);
+        create();
     } else if (element == JoinClassItem.name) {
         askCode();
     } else if (element == LeaveClassItem.name) {
@@ -76,23 +76,23 @@ bool ClassMenu::click(std::string_view element)
 }
 
 // A class is created on a server: the one known, or the one whose address is asked first.
-void ClassMenu::askServerThen(std::string_view title, void (ClassMenu::*next)())
+void ClassMenu::create()
 {
     if (host_.knowsServer()) {
-        (this->*next)();
+        askName();
         return;
     }
-    prompts_.ask({title, texts::ServerPrompt, {}},
-                 whileAlive([this, title, next](std::optional<std::string> typed) {
+    prompts_.ask({texts::CreateTitle, texts::ServerPrompt, {}},
+                 whileAlive([this](std::optional<std::string> typed) {
                      if (!typed) {
                          return;
                      }
                      const std::optional<std::string> site = classlist::readServerAddress(*typed);
                      if (!site || !host_.useServer(*site)) {
-                         inform(title, texts::AddressUnreadable);
+                         inform(texts::CreateTitle, texts::AddressUnreadable);
                          return;
                      }
-                     (this->*next)();
+                     askName();
                  }));
 }
 
@@ -178,8 +178,10 @@ void ClassMenu::confirmLeave()
                                      ? std::string(texts::LeaveQuestionBefore) + state->name +
                                            std::string(texts::LeaveQuestionAfter)
                                      : std::string(texts::LeaveQuestionUnnamed);
+    const std::string text =
+        client_.hasWaitingResults() ? question + std::string(texts::LeaveDropsWaiting) : question;
     // The class asked about is the one left: a class changed meanwhile stays.
-    messages_.show({Message::Kind::Confirm, std::string(texts::LeaveTitle), question},
+    messages_.show({Message::Kind::Confirm, std::string(texts::LeaveTitle), text},
                    whileAlive([this, code = *client_.classCode()](bool ok) {
                        if (ok && client_.classCode() == code) {
                            client_.leave();

@@ -54,7 +54,7 @@ public:
     bool joined() const { return client_.classCode().has_value(); }
 
 private:
-    void askServerThen(std::string_view title, void (ClassMenu::*next)());
+    void create();
     void askName();
     void nameAnswered(std::optional<std::string> typed);
     void created(const classlist::CreateAnswer& answer);

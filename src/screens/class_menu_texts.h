@@ -39,6 +39,9 @@ inline constexpr std::string_view CreateFailed =
 inline constexpr std::string_view LeaveQuestionBefore = "クラス「";
 inline constexpr std::string_view LeaveQuestionAfter = "」から出ますか？";
 inline constexpr std::string_view LeaveQuestionUnnamed = "クラスから出ますか？";
+// Added below the question while results of the class wait to be sent.
+inline constexpr std::string_view LeaveDropsWaiting =
+    "\nまだクラスに送れていない成績は、送られなくなります。";
 
 // The ranking window's title while it shows a class's list: this, then the class's name.
 inline constexpr std::string_view ClassRankingTitle = "成績一覧 － ";

@@ -62,16 +62,21 @@ void RankingScreen::loaded(const LoadedList& list)
     if (stage_ != Stage::Loading) {
         return;
     }
-    table_ = list.table;
-    listRead_ = list.read;
-    className_ = list.className;
-    canClear_ = list.canClear;
+    takeList(list);
     placement_.emplace(run_, view_, table_, list.canSave);
     placement_->evaluateResult();
     stage_ = Stage::Shown;
     if (leaveWhenLoaded_) {
         back();
     }
+}
+
+void RankingScreen::takeList(const LoadedList& list)
+{
+    table_ = list.table;
+    listRead_ = list.read;
+    className_ = list.className;
+    canClear_ = list.canClear;
 }
 
 void RankingScreen::listChanged()
@@ -94,10 +99,7 @@ void RankingScreen::reloaded(const LoadedList& list)
     if (stage_ != Stage::Shown) {
         return;
     }
-    table_ = list.table;
-    listRead_ = list.read;
-    className_ = list.className;
-    canClear_ = list.canClear;
+    takeList(list);
     if (std::exchange(reloadAgain_, false)) {
         listChanged();
     }

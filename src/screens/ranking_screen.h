@@ -74,6 +74,7 @@ private:
     auto whileOpen(Answer answer);
     void loaded(const LoadedList& list);
     void reloaded(const LoadedList& list);
+    void takeList(const LoadedList& list);
     void leave();
     void back();
     void saved(SaveOutcome outcome);

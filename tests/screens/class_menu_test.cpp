@@ -344,6 +344,18 @@ TEST(ClassMenuLeave, LeavingIsConfirmedByNameAndOnlyTheClassAskedAboutIsLeft)
     EXPECT_FALSE(f.menu->joined());
     EXPECT_EQ(f.client.events.left, 1);
 
+    // A result that waits is named in the question: leaving drops it.
+    f.client.joined("AB1100");
+    f.client.client->takeState(api::toJson(Class32));
+    f.client.client->postResult(0, 30, "みな");
+    f.client.transport.answer(NetworkFailure);
+    f.menu->click("classLeave");
+    EXPECT_EQ(
+        f.messages.shown.back().text,
+        "クラス「3年2組」から出ますか？\nまだクラスに送れていない成績は、送られなくなります。");
+    f.messages.pending(true);
+    EXPECT_TRUE(f.client.outbox.stored.empty());
+
     // Asked about one class, answered after joining another: the other stays.
     f.client.joined("AB1100");
     f.menu->click("classLeave");
