@@ -72,6 +72,24 @@ class ApiAnswers(harness.QuietHandler):
         self.wfile.write(body)
 
 
+class SubPathApi(harness.QuietHandler):
+    """A proxy's view of a site under /school/: only /school/api/ is the class server's, every
+    address asked is recorded."""
+    asked = []
+
+    def do_GET(self):
+        SubPathApi.asked.append(self.path)
+        if not self.path.startswith("/school/api/"):
+            super().do_GET()
+            return
+        body = b'{"classes": true}' if self.path == "/school/api/" else b'{"error": "none"}'
+        self.send_response(200 if self.path == "/school/api/" else 404)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
 class ClassPageCase(PageDriving):
     """The page served by the class server; self.server stays the tests' own static host."""
 
@@ -207,6 +225,22 @@ class DetectionTest(ClassPageCase):
         self.open_on(host.url(harness.TEST_PAGE))
         self.assertEqual(self.detected(), "yes")
         self.assertEqual(self.driver.execute_script(REMEMBERED_SERVER), "yes")
+
+    def test_a_site_under_a_folder_asks_its_own_folders_server(self):
+        work = tempfile.mkdtemp(dir=self.work.name)
+        harness.make_site(work, "school")
+        SubPathApi.asked = []
+        host = harness.SiteServer(work, SubPathApi).start()
+        self.addCleanup(host.stop)
+        self.open_on(host.url(f"school/{harness.TEST_PAGE}"))
+        self.assertEqual(self.detected(), "yes")
+        answer = self.js("""
+            const { fetchForClass } = await import(new URL('class_fetch.js', document.baseURI));
+            return fetchForClass({method: 'GET', path: '/api/classes/ABC123', headers: [],
+                                  body: ''});""")
+        self.assertEqual(404, answer["status"])
+        api = [path for path in SubPathApi.asked if "api/" in path]
+        self.assertEqual(["/school/api/", "/school/api/classes/ABC123"], api)
 
 
 class ClassGameTest(ClassPageCase):
