@@ -48,6 +48,9 @@ function classHost() {
     "classShown",
     "classCreated",
     "askText",
+    "loadRanking",
+    "saveRanking",
+    "beep",
   ]) {
     host[name] = (...args) => calls.push([name, ...args]);
   }
@@ -267,5 +270,80 @@ test("a refused stream asks after the class: gone is told and left, there is sho
       label,
     );
     assert.equal(host.named("classShown").length, c.shown ? 1 : 0, label);
+  }
+});
+
+// ---- a result named in a class ----
+
+const PROBLEM = /ｘ(?:([+-])(\d*)ｘ)?([+-])(\d+)$/;
+
+// Plays one game answering every question at once: a score of 50.
+function playRightly(m) {
+  m.click("Form1", "Command1");
+  for (let question = 0; question < 5; ++question) {
+    const elements = m.state("Form1").elements;
+    const [, signP, digitsP, signQ, digitsQ] = PROBLEM.exec(
+      named(elements, "mondai").caption.replace(/ /g, ""),
+    );
+    const p = signP === undefined ? 0 : Number(digitsP || "1") * (signP === "+" ? 1 : -1);
+    const q = Number(digitsQ) * (signQ === "+" ? 1 : -1);
+    let a = -Math.abs(q);
+    while (a * (p - a) !== q) ++a;
+    const buttons = elements.filter((e) => e.name.startsWith("kotae_") && e.shown);
+    const first = buttons.find((e) => Number(e.caption) === a);
+    const second = buttons.find((e) => Number(e.caption) === p - a && e !== first);
+    m.click("Form1", first.name);
+    m.click("Form1", second.name);
+  }
+}
+
+// Joins, plays a game of 50 and names it; the host's calls from the name on.
+function nameAResult(m, host, name) {
+  m.classRestore(PAGE, [], CODE);
+  m.classState(JSON.stringify(STATE));
+  playRightly(m);
+  const [[load]] = host.named("loadRanking");
+  m.rankingAnswered(load, { bytes: new Uint8Array(0), read: true, canSave: true });
+  m.textChanged("Form3", "Text1", name, name.length);
+  host.take();
+  m.enter("Form3", "Text1");
+}
+
+test("a result named in a class is posted with an id from the browser's secure generator", async () => {
+  const { m, host } = await startedSession();
+  host.random = 0.5;
+  nameAResult(m, host, "はなこ");
+  // Saved into the outbox before it is sent, and into the device's own list as well.
+  const [[added]] = host.named("outboxAdd");
+  assert.deepEqual(added, {
+    classCode: CODE,
+    id: "g".repeat(22),
+    format: 0,
+    score: 50,
+    name: "はなこ",
+  });
+  const [[, sent]] = host.fetches();
+  assert.deepEqual(JSON.parse(sent.body), {
+    id: added.id,
+    format: 0,
+    score: 50,
+    name: "はなこ",
+  });
+  const [[, saved]] = host.named("saveRanking");
+  assert.deepEqual(saved, { format: 0, score: 50, name: "はなこ" });
+});
+
+test("a generator that answers nonsense still gives ids of their alphabet that differ", async () => {
+  for (const nonsense of [NaN, 1, -0.5, undefined]) {
+    const ids = [];
+    for (let i = 0; i < 2; ++i) {
+      const { m, host } = await startedSession();
+      host.random = nonsense;
+      nameAResult(m, host, "AKI");
+      ids.push(host.named("outboxAdd")[0][0].id);
+    }
+    const label = String(nonsense);
+    for (const id of ids) assert.match(id, /^[A-Za-z0-9_-]{22}$/, label);
+    assert.notEqual(ids[0], ids[1], label);
   }
 });
