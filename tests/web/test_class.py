@@ -35,14 +35,16 @@ OWN_BEST_FIVES = """
     });
     db.close();
     return Array.from(bytes.subarray(0, 120));"""
-# The outbox's stored entries, straight from its database.
+# The outbox's stored entries, straight from its database; none when the page has made none
+# (and none is made here, where it would lack the page's store).
 OUTBOX = """
-    const db = await new Promise((resolve, reject) => {
+    const db = await new Promise((resolve) => {
       const request = indexedDB.open('qelvo-class-outbox');
+      request.onupgradeneeded = () => request.transaction.abort();
       request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
+      request.onerror = () => resolve(null);
     });
-    if (!db.objectStoreNames.contains('results')) return [];
+    if (!db) return [];
     const entries = await new Promise((resolve, reject) => {
       const all = db.transaction('results').objectStore('results').getAll();
       all.onsuccess = () => resolve(all.result);
