@@ -74,6 +74,19 @@ std::string rankAnswer(std::optional<int> rank)
     return api::toJson(api::PlacedResult{rank});
 }
 
+// A page asks this to tell a class server from a host that answers every address with its
+// index page; only a GET is that question.
+TEST(ServerDetection, AnswersClassesTrueToAGetOfTheApisRoot)
+{
+    ServiceFixture f("detection");
+    const Handled detected = f.call("GET", "/api/");
+    EXPECT_EQ(detected.answer.status, 200);
+    EXPECT_EQ(detected.answer.contentType, "application/json");
+    EXPECT_EQ(nlohmann::json::parse(detected.answer.body), nlohmann::json({{"classes", true}}));
+    EXPECT_EQ(f.call("POST", "/api/", "{}").answer.status, 405);
+    EXPECT_EQ(f.call("GET", "/api").answer.status, 404);
+}
+
 TEST(ClassCreation, AnswersCodeKeyAndTheFilteredName)
 {
     ServiceFixture f("creation");

@@ -252,6 +252,7 @@ test("windows() gives every element with its box, look and exponent, in the page
   assert.deepEqual(exponents(help), [["Label3", "Label7"]]);
   assert.equal(named(main.controls, "nijyo").raised, true);
   assert.deepEqual(named(main.controls, "bango_4").text, "#FFFFFF");
+  // The class menu is the one a page without a class server leaves out.
   assert.deepEqual(
     main.menus.map((menu) => [menu.name, menu.needsClassServer]),
     [

@@ -79,7 +79,8 @@ class SiteFilesTest(unittest.TestCase):
     def test_every_module_the_page_imports_is_preloaded_by_the_first_html(self):
         # Else a module first found in an import waits for the one that imports it. The modules
         # the game's page reaches from main.js by its static imports; a view that main.js
-        # imports when asked (the projector's) brings its own, which the game never fetches.
+        # imports when asked (the projector's) brings its own, which the game never fetches, and
+        # what the page imports only after its first paint (the class's) is not waited for.
         index = (self.site / "index.html").read_text(encoding="utf-8")
         preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', index))
         imported = {"qelvo.js"}

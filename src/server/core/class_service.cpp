@@ -23,7 +23,7 @@ namespace {
 
 namespace api = class_api;
 
-enum class Action { Create, Show, Close, Post, Stream, RankFile, QrCode, Clear, Remove };
+enum class Action { Detect, Create, Show, Close, Post, Stream, RankFile, QrCode, Clear, Remove };
 
 // `*` stands for one segment: the class code, a format or a rank.
 struct Route {
@@ -33,6 +33,8 @@ struct Route {
 };
 
 constexpr std::array Routes = {
+    // How a page learns that its site is served by a class server, not by a plain host.
+    Route{"GET", "/api/", Action::Detect},
     Route{"POST", "/api/classes", Action::Create},
     Route{"GET", "/api/classes/*", Action::Show},
     Route{"DELETE", "/api/classes/*", Action::Close},
@@ -211,6 +213,9 @@ Handled ClassService::route(const ApiRequest& request)
         Handled handled = refusal(405, "this address does not take that method");
         handled.answer.allow = allowed;
         return handled;
+    }
+    if (chosen->action == Action::Detect) {
+        return answer(200, R"({"classes":true})");
     }
     if (chosen->action == Action::Create) {
         return createClass(request);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar, from its table's menus; a picked item goes to `onPick(name)`.
+// A menu that needs a class server stays hidden until showMenu shows it.
 import { element } from "./dom.js";
 
 export function menuBar(menus, onPick) {
@@ -29,7 +30,18 @@ function dropDown(menu, onPick) {
   title.addEventListener("click", () => toggleMenu(title, list));
   const holder = element("div", "menu");
   holder.append(title, list);
+  // A menu of what this site may not have (a class server) waits until the page knows.
+  holder.hidden = Boolean(menu.needsClassServer);
   return holder;
+}
+
+/** Shows or hides the menu `name` of the menu bar `bar`. */
+export function showMenu(bar, name, shown) {
+  const title = [...bar.querySelectorAll(".menu-title")].find((t) => t.dataset.name === name);
+  const holder = title?.closest(".menu");
+  if (!holder) return;
+  if (!shown) closeMenus(bar);
+  holder.hidden = !shown;
 }
 
 // An item of a drop-down list, or its separator; picking it closes the menus first.

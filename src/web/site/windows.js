@@ -8,7 +8,7 @@ import { applyFont, createControl } from "./controls.js";
 import { element, px } from "./dom.js";
 import { applyState } from "./element_state.js";
 import { forwardArrows } from "./keys.js";
-import { menuBar } from "./menus.js";
+import { menuBar, showMenu } from "./menus.js";
 import { ViewportFit } from "./viewport.js";
 
 export class Windows {
@@ -70,6 +70,12 @@ export class Windows {
     }
   }
 
+  // A menu of the main window's menu bar, shown or hidden.
+  showMenu(name, shown) {
+    const bar = this.main().root.querySelector(".menubar");
+    if (bar) showMenu(bar, name, shown);
+  }
+
   modalIsShown() {
     return [...this.#built.values()].some((win) => win.modal && isShown(win));
   }
@@ -114,7 +120,8 @@ export class Windows {
     const announcer = element("div", "announcer");
     announcer.setAttribute("role", "status");
     announcer.setAttribute("aria-atomic", "true");
-    root.append(this.#titleBar(table), ...menus, client, announcer);
+    const titleBar = this.#titleBar(table);
+    root.append(titleBar, ...menus, client, announcer);
     this.#desktop.append(root);
 
     const win = {
@@ -129,6 +136,8 @@ export class Windows {
       captionFit: table.captionFit,
       announcer,
       appliedAnnouncements: 0,
+      title: titleBar.querySelector(".caption"),
+      tableCaption: table.caption,
     };
     if (isMain) forwardArrows(client, this.#events);
     else this.#closeOnEscape(win);
