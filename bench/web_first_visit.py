@@ -70,7 +70,8 @@ new MutationObserver((_, observer) => {
   }));
   if (location.hash !== "#bench-click") return;
   setTimeout(() => {
-    const target = document.querySelector('#Form1 [data-name="Command1"]') ?? document.body.firstElementChild;
+    const target =
+      document.querySelector('#Form1 [data-name="Command1"]') ?? document.body.firstElementChild;
     target.click();
     requestAnimationFrame(() => { benchTimes.clicked = performance.now(); });
   });
