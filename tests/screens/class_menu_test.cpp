@@ -7,6 +7,8 @@
 #include "screens/class_menu_texts.h"
 #include "screens/main_screen.h"
 
+#include "held_answers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +18,8 @@
 
 namespace qelvo {
 namespace {
+
+using test::HeldMessages;
 
 namespace api = class_api;
 namespace texts = class_menu_texts;
@@ -44,25 +48,6 @@ public:
         answered(std::move(text));
     }
     std::vector<Asked> asked;
-    Answered pending;
-};
-
-class HeldMessages : public Messages {
-public:
-    void show(const Message& message, Answered answered) override
-    {
-        shown.push_back(message);
-        pending = std::move(answered);
-    }
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> all;
-        for (const Message& message : shown) {
-            all.push_back(message.text);
-        }
-        return all;
-    }
-    std::vector<Message> shown;
     Answered pending;
 };
 

@@ -5,6 +5,8 @@
 #include "screens/class_ranking_store.h"
 #include "screens/ranking_screen.h"
 
+#include "held_answers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,36 +18,12 @@
 namespace qelvo {
 namespace {
 
+// The device's own store.
+using OwnStore = test::HeldStore;
+using test::HeldMessages;
+
 namespace api = class_api;
 using classlist::test::answerOf;
-
-// The device's own store, answered by the test.
-class OwnStore : public RankingStore {
-public:
-    void load(Loaded done) override { loads.push_back(std::move(done)); }
-    void save(SaveRequest request, Saved done) override
-    {
-        requests.push_back(std::move(request));
-        saves.push_back(std::move(done));
-    }
-    void clear(Cleared done) override { clears.push_back(std::move(done)); }
-
-    std::vector<Loaded> loads;
-    std::vector<SaveRequest> requests;
-    std::vector<Saved> saves;
-    std::vector<Cleared> clears;
-};
-
-class HeldMessages : public Messages {
-public:
-    void show(const Message& message, Answered answered) override
-    {
-        shown.push_back(message);
-        pending = std::move(answered);
-    }
-    std::vector<Message> shown;
-    Answered pending;
-};
 
 // The device's own best five of format 0: 30 down to 10, named "own0".. .
 LoadedList ownList()

@@ -3,6 +3,8 @@
 
 #include "screens/ranking_screen.h"
 
+#include "held_answers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,34 +15,8 @@
 namespace qelvo {
 namespace {
 
-// A store whose answers the test gives, when it likes.
-class FakeStore : public RankingStore {
-public:
-    void load(Loaded done) override { loads.push_back(std::move(done)); }
-    void save(SaveRequest request, Saved done) override
-    {
-        requests.push_back(std::move(request));
-        saves.push_back(std::move(done));
-    }
-    void clear(Cleared done) override { clears.push_back(std::move(done)); }
-
-    std::vector<Loaded> loads;
-    std::vector<SaveRequest> requests;
-    std::vector<Saved> saves;
-    std::vector<Cleared> clears;
-};
-
-// Questions kept open until the test answers them.
-class HeldMessages : public Messages {
-public:
-    void show(const Message& message, Answered answered) override
-    {
-        shown.push_back(message);
-        pending = std::move(answered);
-    }
-    std::vector<Message> shown;
-    Answered pending;
-};
+using FakeStore = test::HeldStore;
+using test::HeldMessages;
 
 // Format 0's best five: 30, 25, 20, 15, 10.
 LoadedList fiveResults()
