@@ -60,7 +60,8 @@ def make_site(work_dir, name="site"):
     shutil.copytree(SOURCE / "src" / "web" / "site", site)
     built = settings["built_site"]
     if built:
-        for name in ("qelvo.js", "qelvo.wasm"):
+        # The core, and the windows the build wrote into the page with their style sheet.
+        for name in ("qelvo.js", "qelvo.wasm", "index.html", "windows.css"):
             if (built / name).exists():
                 shutil.copy(built / name, site / name)
     shutil.copytree(SOURCE / "tests" / "web" / "pages", site / "test")
@@ -78,23 +79,23 @@ def has_core(site):
 
 
 class HeldRequests:
-    """Requests for one file that a test keeps waiting until it lets them go: the page as it
-    looks before the file arrives."""
+    """Requests for some files that a test keeps waiting until it lets them go: the page as it
+    looks before the files arrive."""
 
     def __init__(self):
-        self.name = None
+        self.names = ()
         self.released = threading.Event()
 
-    def hold(self, name):
+    def hold(self, *names):
         self.released.clear()
-        self.name = name
+        self.names = names
 
     def release(self):
-        self.name = None
+        self.names = ()
         self.released.set()
 
     def wait_if_held(self, path):
-        if self.name and path.endswith("/" + self.name):
+        if any(path.endswith("/" + name) for name in self.names):
             self.released.wait(timeout=60)
 
 

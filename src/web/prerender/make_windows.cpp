@@ -287,8 +287,9 @@ public:
                ";height:" + pixels(table_.clientHeight) + ";background:" + colour(table_.back) +
                ";" + fontRules(table_.points, false, false) + "}\n";
         if (main_) {
-            css += "#" + id + "{--client-width:" + pixels(table_.clientWidth) +
-                   ";--client-height:" + pixels(table_.clientHeight) + "}\n";
+            // The style sheet scales the page to its viewport by the main window's size.
+            css += ":root{--main-client-width:" + pixels(table_.clientWidth) +
+                   ";--main-client-height:" + pixels(table_.clientHeight) + "}\n";
         }
         for (const Element& element : elements_) {
             css += "#" + id + " [data-name=\"" + element.name + "\"]{" + controlRules(element) +

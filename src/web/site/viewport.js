@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 const SCREEN_MARGIN_PX = 8;
+// The style sheet scales and places the main window itself where the engine can work a ratio of
+// two lengths out (style.css), before any script has run.
+const SHEET_SCALES = CSS.supports("scale", "tan(atan2(1px, 1px))");
 
 // Every window at the main window's scale, the largest that fits the viewport, in its middle.
 // The scale is worked out at the first placing after a resize and kept until the next one.
@@ -14,6 +17,7 @@ export class ViewportFit {
 
   place(root, mainRoot) {
     this.#scale ??= this.#fittingScale(mainRoot);
+    if (SHEET_SCALES && root === mainRoot) return;
     const left = (window.innerWidth - root.offsetWidth * this.#scale) / 2;
     const top = (window.innerHeight - root.offsetHeight * this.#scale) / 2;
     root.style.left = `${Math.round(left)}px`;
@@ -21,6 +25,9 @@ export class ViewportFit {
   }
 
   #fittingScale(main) {
+    if (SHEET_SCALES) {
+      return parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--scale"));
+    }
     if (main.hidden) return 1; // after quitting: nothing left to fit
     const scale = Math.max(
       0.1,
