@@ -107,29 +107,39 @@ class PrerenderedWindow(SiteCase):
         self.assertEqual([], differing[:10], f"{len(differing)} rows differ")
 
     def test_taken_over_without_a_box_or_a_pixel_moving(self):
+        first = self.driver
         for width, height in VIEWPORTS:
             with self.subTest(viewport=(width, height)):
                 if (width, height) != (self.width, self.height):
                     # A browser of its own: a second visit finds the core in the worker's cache.
                     self.driver = harness.start_browser(self.work.name, width, height)
-                    self.addCleanup(self.driver.quit)
-                self.open_held("qelvo.wasm")
-                # Before the core: drawn, fitted, and with nothing over it.
-                harness.wait_for(self.driver, "return !document.querySelector('[data-unfitted]')")
-                self.assertFalse(self.driver.execute_script(
-                    "return document.documentElement.dataset.ready"))
-                self.assertFalse(self.driver.find_element("id", "loading").is_displayed())
-                boxes, pixels = self.settled()
-                after_boxes, after_pixels = self.take_over()
-                self.assert_same_boxes(boxes, after_boxes)
-                self.assert_same_pixels(pixels, after_pixels)
-                self.assert_no_policy_violation()
+                try:
+                    self.check_take_over()
+                finally:
+                    if self.driver is not first:
+                        self.driver.quit()
+                        self.driver = first
+
+    def check_take_over(self):
+        self.open_held("qelvo.wasm")
+        # Before the core: drawn, fitted, and with nothing over it.
+        harness.wait_for(self.driver, "return !document.querySelector('[data-unfitted]')")
+        self.assertFalse(self.driver.execute_script(
+            "return document.documentElement.dataset.ready"))
+        self.assertTrue(self.driver.execute_script(
+            "return document.fonts.check('1em \"Qelvo Gothic\"')"))
+        self.assertFalse(self.driver.find_element("id", "loading").is_displayed())
+        boxes, pixels = self.settled()
+        after_boxes, after_pixels = self.take_over()
+        self.assert_same_boxes(boxes, after_boxes)
+        self.assert_same_pixels(pixels, after_pixels)
+        self.assert_no_policy_violation()
 
     def test_drawn_at_the_page_scale_without_any_script(self):
         # Without the script that fits the captions (and with no core), the window stands where
         # and as large as the page puts it; its captions wait, hidden, for their fitting.
         self.open_held("first_fit.js", "qelvo.wasm")
-        harness.wait_for(self.driver, "return document.fonts.status === 'loaded'")
+        self.js("await document.fonts.load('1em \"Qelvo Gothic\"'); return true;")
         hidden = self.driver.execute_script("""
             return [...document.querySelectorAll('#Form1 .client .shown')]
               .filter((el) => el.textContent).map((el) => getComputedStyle(el).visibility);""")

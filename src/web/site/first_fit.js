@@ -11,9 +11,9 @@ import { exponentLeft } from "./element_state.js";
 
 const root = document.querySelector("#desktop > section.window[data-unfitted]");
 if (root) {
-  // Asked for by name: the face may not be asked for by any layout yet.
+  // Asked for by name, not through document.fonts.ready: that waits for the whole document,
+  // the core's preload included, and the face may not be asked for by any layout yet.
   await document.fonts.load(`1em ${getComputedStyle(root).fontFamily}`);
-  await document.fonts.ready;
   if (root.hasAttribute("data-unfitted")) fitWindow(root);
 }
 
