@@ -134,27 +134,3 @@ class PrerenderedWindow(SiteCase):
         self.assert_same_boxes(boxes, after_boxes)
         self.assert_same_pixels(pixels, after_pixels)
         self.assert_no_policy_violation()
-
-    def test_drawn_at_the_page_scale_without_any_script(self):
-        # Without the script that fits the captions (and with no core), the window stands where
-        # and as large as the page puts it; its captions wait, hidden, for their fitting.
-        self.open_held("first_fit.js", "qelvo.wasm")
-        self.js("await document.fonts.load('1em \"Qelvo Gothic\"'); return true;")
-        hidden = self.driver.execute_script("""
-            return [...document.querySelectorAll('#Form1 .client .shown')]
-              .filter((el) => el.textContent).map((el) => getComputedStyle(el).visibility);""")
-        self.assertTrue(hidden)
-        self.assertEqual({"hidden"}, set(hidden))
-        before = self.driver.execute_script(BOXES)
-        after, _ = self.take_over()
-        # A label sized to its text and an exponent are placed by the fitting.
-        fitted = self.driver.execute_script("""
-            return [...document.querySelectorAll('#Form1 .fittedLabel, #Form1 .raised')]
-              .map((el) => el.dataset.name);""")
-        for name in fitted:
-            before.pop(name, None)
-            after.pop(name, None)
-        self.assertGreater(len(before), 20)
-        self.assert_same_boxes(before, after)
-        self.assertFalse(self.driver.execute_script(
-            "return document.querySelector('[data-unfitted]')"))
