@@ -10,6 +10,8 @@ const SHEET_SCALES = CSS.supports("scale", "tan(atan2(1px, 1px))");
 // The scale is worked out at the first placing after a resize and kept until the next one.
 export class ViewportFit {
   #scale = null;
+  // The sheet's own placing of the main window stands: its scale is this one.
+  #sheetPlaces = false;
 
   forget() {
     this.#scale = null;
@@ -17,7 +19,11 @@ export class ViewportFit {
 
   place(root, mainRoot) {
     this.#scale ??= this.#fittingScale(mainRoot);
-    if (SHEET_SCALES && root === mainRoot) return;
+    if (this.#sheetPlaces && root === mainRoot) {
+      root.style.left = "";
+      root.style.top = "";
+      return;
+    }
     const left = (window.innerWidth - root.offsetWidth * this.#scale) / 2;
     const top = (window.innerHeight - root.offsetHeight * this.#scale) / 2;
     root.style.left = `${Math.round(left)}px`;
@@ -25,9 +31,6 @@ export class ViewportFit {
   }
 
   #fittingScale(main) {
-    if (SHEET_SCALES) {
-      return parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--scale"));
-    }
     if (main.hidden) return 1; // after quitting: nothing left to fit
     const scale = Math.max(
       0.1,
@@ -36,7 +39,15 @@ export class ViewportFit {
         (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.offsetHeight,
       ),
     );
-    document.documentElement.style.setProperty("--scale", String(scale));
+    const style = document.documentElement.style;
+    style.removeProperty("--scale");
+    const sheet = parseFloat(
+      getComputedStyle(document.documentElement).getPropertyValue("--scale"),
+    );
+    // Where the engine works the sheet's scale out to this one, the window stays as drawn.
+    this.#sheetPlaces = SHEET_SCALES && Math.abs(sheet - scale) < 1e-6;
+    if (this.#sheetPlaces) return sheet;
+    style.setProperty("--scale", String(scale));
     return scale;
   }
 }
