@@ -32,6 +32,14 @@ settings = {"browser": "chromium", "built_site": None, "server": None}
 TEST_PAGE = "test-clock.html"
 SITE_ENTRY = '<script type="module" src="main.js"></script>'
 TEST_ENTRY = '<script type="module" src="test/test_entry.js"></script>'
+# The same page with no entry (the window the build wrote, before the page takes it over: a test
+# adds the entry itself), and with no script of the site at all.
+NO_ENTRY_PAGE = "test-no-entry.html"
+NO_SCRIPT_PAGE = "test-no-script.html"
+FIRST_FIT = '<script type="module" src="first_fit.js"></script>'
+TEST_PAGES = {TEST_PAGE: {SITE_ENTRY: TEST_ENTRY},
+              NO_ENTRY_PAGE: {SITE_ENTRY: ""},
+              NO_SCRIPT_PAGE: {SITE_ENTRY: "", FIRST_FIT: ""}}
 # The test page also records every violation of the page's policy, from before the first element
 # the policy could block (pages/csp_watch.js).
 HEAD = "<head>"
@@ -111,18 +119,23 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         held.wait_if_held(path)
-        if path.endswith("/" + TEST_PAGE):
-            self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html")
+        name = path.rsplit("/", 1)[-1]
+        if name in TEST_PAGES:
+            self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html",
+                                TEST_PAGES[name])
         else:
             super().do_GET()
 
-    def send_test_page(self, index):
-        """The test page of the site whose index.html is `index` (a copy may sit in a folder)."""
+    def send_test_page(self, index, replacements):
+        """A test page of the site whose index.html is `index` (a copy may sit in a folder), with
+        each of its lines `replacements` names replaced."""
         page = index.read_text(encoding="utf-8")
-        if page.count(SITE_ENTRY) != 1 or page.count(HEAD) != 1:
+        if any(page.count(line) != 1 for line in replacements) or page.count(HEAD) != 1:
             self.send_error(500, "index.html does not load main.js as its one entry")
             return
-        body = page.replace(SITE_ENTRY, TEST_ENTRY).replace(HEAD, WATCHED_HEAD).encode()
+        for line, replacement in replacements.items():
+            page = page.replace(line, replacement)
+        body = page.replace(HEAD, WATCHED_HEAD).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))

@@ -72,25 +72,26 @@ class PrerenderedWindow(SiteCase):
         if not harness.has_core(self.site):
             raise unittest.SkipTest("no WebAssembly build in the site (scripts/web.sh build)")
         super().setUp()
-        self.watching_policy = True
-        self.addCleanup(self.assert_no_policy_violation)
-        self.addCleanup(harness.held.release)
 
-    def open_held(self, *names):
-        """The test page with the files `names` held back: the page as it is until they
-        arrive."""
-        harness.held.hold(*names)
-        self.driver.execute_script("location.href = arguments[0]",
-                                   self.server.url(harness.TEST_PAGE))
-        harness.wait_for(self.driver, "return document.readyState !== 'loading' &&"
-                                      " document.getElementById('Form1')")
+    def open_before_the_core(self, page):
+        """A test page without the page's entry: the window as it is until the core is ready."""
+        if not hasattr(self, "watching_policy"):
+            self.watching_policy = True
+            self.addCleanup(self.assert_no_policy_violation)
+        self.driver.get(self.server.url(page))
+        self.js("await document.fonts.load('1em \"Qelvo Gothic\"'); return true;")
 
     def settled(self):
         self.js(f"return new Promise((resolve) => {{ {TWO_FRAMES} }});")
         return self.driver.execute_script(BOXES), png_pixels(self.driver.get_screenshot_as_png())
 
     def take_over(self):
-        harness.held.release()
+        """The page's own start, as the entry the page left out would have made it."""
+        self.driver.execute_script("""
+            const entry = document.createElement('script');
+            entry.type = 'module';
+            entry.src = 'test/test_entry.js';
+            document.head.append(entry);""")
         harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
         return self.settled()
 
@@ -111,26 +112,45 @@ class PrerenderedWindow(SiteCase):
         for width, height in VIEWPORTS:
             with self.subTest(viewport=(width, height)):
                 if (width, height) != (self.width, self.height):
-                    # A browser of its own: a second visit finds the core in the worker's cache.
+                    # A browser of its own: each a first visit.
                     self.driver = harness.start_browser(self.work.name, width, height)
                 try:
                     self.check_take_over()
                 finally:
                     if self.driver is not first:
+                        self.assert_no_policy_violation()
                         self.driver.quit()
                         self.driver = first
 
     def check_take_over(self):
-        self.open_held("qelvo.wasm")
-        # Before the core: drawn, fitted, and with nothing over it.
+        self.open_before_the_core(harness.NO_ENTRY_PAGE)
+        # Before the core: drawn, its captions fitted, and nothing over it.
         harness.wait_for(self.driver, "return !document.querySelector('[data-unfitted]')")
-        self.assertFalse(self.driver.execute_script(
-            "return document.documentElement.dataset.ready"))
-        self.assertTrue(self.driver.execute_script(
-            "return document.fonts.check('1em \"Qelvo Gothic\"')"))
         self.assertFalse(self.driver.find_element("id", "loading").is_displayed())
+        self.assertTrue(self.driver.execute_script(
+            "return document.querySelector('#Form1 [data-name=Command1]').textContent"))
         boxes, pixels = self.settled()
         after_boxes, after_pixels = self.take_over()
         self.assert_same_boxes(boxes, after_boxes)
         self.assert_same_pixels(pixels, after_pixels)
-        self.assert_no_policy_violation()
+
+    def test_drawn_in_its_place_and_scale_without_any_script(self):
+        # With no script at all the window stands where and as large as the page puts it; its
+        # captions wait, hidden, for their fitting.
+        self.open_before_the_core(harness.NO_SCRIPT_PAGE)
+        visibility = """
+            return [...document.querySelectorAll('#Form1 .client .shown')]
+              .filter((el) => el.textContent).map((el) => getComputedStyle(el).visibility);"""
+        self.assertEqual(["hidden"], sorted(set(self.driver.execute_script(visibility))))
+        before = self.driver.execute_script(BOXES)
+        after, _ = self.take_over()
+        self.assertEqual(["visible"], sorted(set(self.driver.execute_script(visibility))))
+        # A label sized to its text and an exponent are placed by the fitting.
+        fitted = self.driver.execute_script("""
+            return [...document.querySelectorAll('#Form1 .fittedLabel, #Form1 .raised')]
+              .map((el) => el.dataset.name);""")
+        for name in fitted:
+            before.pop(name, None)
+            after.pop(name, None)
+        self.assertGreater(len(before), 20)
+        self.assert_same_boxes(before, after)

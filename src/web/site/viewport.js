@@ -5,6 +5,7 @@ const SCREEN_MARGIN_PX = 8;
 // The style sheet scales and places the main window itself where the engine can work a ratio of
 // two lengths out (style.css), before any script has run.
 const SHEET_SCALES = CSS.supports("scale", "tan(atan2(1px, 1px))");
+const SIX_FIGURES = 1e-5;
 
 // Every window at the main window's scale, the largest that fits the viewport, in its middle.
 // The scale is worked out at the first placing after a resize and kept until the next one.
@@ -44,9 +45,10 @@ export class ViewportFit {
     const sheet = parseFloat(
       getComputedStyle(document.documentElement).getPropertyValue("--scale"),
     );
-    // Where the engine works the sheet's scale out to this one, the window stays as drawn.
-    this.#sheetPlaces = SHEET_SCALES && Math.abs(sheet - scale) < 1e-6;
-    if (this.#sheetPlaces) return sheet;
+    // Where the engine works the sheet's scale out to this one (which it writes to six figures),
+    // the window stays as drawn.
+    this.#sheetPlaces = SHEET_SCALES && Math.abs(sheet - scale) <= SIX_FIGURES * scale;
+    if (this.#sheetPlaces) return scale;
     style.setProperty("--scale", String(scale));
     return scale;
   }
