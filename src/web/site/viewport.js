@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 const SCREEN_MARGIN_PX = 8;
-// The style sheet scales and places the main window itself where the engine can work a ratio of
-// two lengths out (style.css), before any script has run.
-const SHEET_SCALES = CSS.supports("scale", "tan(atan2(1px, 1px))");
+// The style sheet scales and places the main window itself where the engine can divide a length
+// by a length (style.css), before any script has run.
+const SHEET_SCALES = CSS.supports("scale", "calc(1px / 1px)");
 const SIX_FIGURES = 1e-5;
 
 // Every window at the main window's scale, the largest that fits the viewport, in its middle.
