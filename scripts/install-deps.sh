@@ -37,6 +37,9 @@ packages=(
   # the class server: HTTP and event streams, its embedded database, JSON, the join QR code;
   # systemd-analyze checks its unit file
   libboost1.81-dev libsqlite3-dev nlohmann-json3-dev libqrencode-dev systemd
+  # a district's class server on PostgreSQL: its C library (which brings OpenSSL's, for the
+  # teacher keys' hash), and the server its tests start in a temporary folder
+  libpq-dev postgresql-15
 )
 if [ "${1:-}" = web ]; then
   packages+=(

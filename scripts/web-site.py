@@ -80,7 +80,7 @@ def make_font(site):
     (site / "fonts" / "characters.txt").write_text(text + "\n", encoding="utf-8")
     subprocess.run(
         ["pyftsubset", str(FACE), f"--text={text}", "--flavor=woff2", f"--output-file={target}",
-         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14"],
+         "--layout-features=*", "--name-IDs=0,7,8,9,10,11,12,13,14", "--no-hinting"],
         check=True)
     rename_family(target)
     shutil.copy(ROOT / "LICENSES" / "IPA.txt", site / "fonts" / "LICENSE-IPA.txt")

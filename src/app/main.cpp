@@ -13,6 +13,7 @@
 #include "shared/run_values.h"
 #include "ui/application.h"
 #include "ui/child_windows.h"
+#include "ui/class/desktop_class.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/qt_services.h"
@@ -79,6 +80,11 @@ int main(int argc, char** argv)
             qelvo::restartAtScale(*scale, arguments.data());
         }
     }
+    // Its files beside the per-user ranking file.
+    qelvo::DesktopClass desktopClass(
+        window, sideWindows, messages,
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     window.show();
+    desktopClass.start(options.classAddress);
     return QApplication::exec();
 }

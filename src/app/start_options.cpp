@@ -3,6 +3,8 @@
 
 #include "app/start_options.h"
 
+#include "classlist/join_address.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -74,6 +76,12 @@ StartOptions readStartOptions(int argc, char** argv)
                        "projector); a smaller factor is taken when the screen is too small."),
         QStringLiteral("factor"));
     parser.addOption(scaleOption);
+    const QCommandLineOption classOption(
+        QStringLiteral("class"),
+        QStringLiteral("Join the class of <address>, the join address its projector view shows "
+                       "(http://server/?class=CODE)."),
+        QStringLiteral("address"));
+    parser.addOption(classOption);
     allowQtOptions(parser);
 
     parser.process(core);  // prints and exits for --help, --version and unknown options
@@ -91,6 +99,15 @@ StartOptions readStartOptions(int argc, char** argv)
                          .arg(parser.value(scaleOption)));
         }
         options.scale = scale;
+    }
+    if (parser.isSet(classOption)) {
+        const std::string address = parser.value(classOption).toStdString();
+        if (!classlist::readJoinAddress(address)) {
+            failWith(QStringLiteral("--class takes a class's join address "
+                                    "(http://server/?class=CODE), not '%1'")
+                         .arg(parser.value(classOption)));
+        }
+        options.classAddress = address;
     }
     return options;
 }

@@ -62,6 +62,21 @@ int backoffMs(int failuresInRow)
     return std::min(delay, LongestRetryMs);
 }
 
+CreateAnswer createAnswerOf(const TransportAnswer& answer)
+{
+    const int status = answer ? answer->status : 0;
+    if (status == 201) {
+        if (std::optional<api::CreatedClass> created = api::readCreatedClass(answer->body)) {
+            return {std::move(created), CreateProblem::Failed};
+        }
+    } else if (status == 400) {
+        return {std::nullopt, CreateProblem::NameRefused};
+    } else if (status == 429) {
+        return {std::nullopt, CreateProblem::TooMany};
+    }
+    return {std::nullopt, CreateProblem::Failed};
+}
+
 }  // namespace
 
 ClassListClient::ClassListClient(ClassTransport& transport, Outbox& outbox, Timer& retryTimer,
@@ -80,6 +95,21 @@ ClassListClient::~ClassListClient()
     if (pausing_) {
         retryTimer_.stop();
     }
+}
+
+void ClassListClient::createClass(std::string_view name,
+                                  std::function<void(const CreateAnswer&)> answered)
+{
+    std::weak_ptr<ClassListClient*> alive = self_;
+    transport_.send({"POST",
+                     "/api/classes",
+                     {{"Content-Type", "application/json"}},
+                     api::toJson(api::NewClass{std::string(name)})},
+                    [alive, answered = std::move(answered)](const TransportAnswer& answer) {
+                        if (alive.lock()) {
+                            answered(createAnswerOf(answer));
+                        }
+                    });
 }
 
 void ClassListClient::join(std::string_view typedCode)
@@ -140,6 +170,21 @@ void ClassListClient::takeState(std::string_view stateJson)
     std::optional<api::ClassState> state = api::readClassState(stateJson);
     if (code_ && state) {
         show(std::move(*state));
+    }
+}
+
+bool ClassListClient::hasWaitingResults() const
+{
+    const std::vector<WaitingResult> entries = outbox_.entries();
+    return code_ && std::any_of(entries.begin(), entries.end(), [this](const WaitingResult& entry) {
+               return entry.classCode == *code_;
+           });
+}
+
+void ClassListClient::classNotFound()
+{
+    if (code_) {
+        classClosed(*code_);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ranking/rank_table.h"
 #include "server/api/class_api.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,19 @@ inline constexpr int LongestRetryMs = 60'000;
 inline constexpr int LongestRetryAfterMs = 3'600'000;
 // 22 characters of 64: 132 bits, so two devices of a class never choose the same id.
 inline constexpr std::size_t ResultIdLength = 22;
+
+// Why a class could not be created.
+enum class CreateProblem {
+    NameRefused,  // the server found no name left after its filter
+    TooMany,      // this address created too many classes in a short time
+    Failed,       // the server was not reached or answered nonsense
+};
+
+// A class just created, or why not.
+struct CreateAnswer {
+    std::optional<class_api::CreatedClass> created;
+    CreateProblem problem = CreateProblem::Failed;  // when nothing was created
+};
 
 // What the front end is told; it shows the texts and redraws the lists.
 class ClassEvents {
@@ -54,6 +68,9 @@ public:
     ClassListClient(const ClassListClient&) = delete;
     ClassListClient& operator=(const ClassListClient&) = delete;
 
+    // Asks the server for a new class of that name; `answered` follows once, never from inside
+    // this call and never after the client is gone. Creating a class does not join it.
+    void createClass(std::string_view name, std::function<void(const CreateAnswer&)> answered);
     // Joins the class of the code a person typed (read leniently); told what went wrong.
     void join(std::string_view typedCode);
     // The class a device was in before a restart, as the front end remembers it: joined again
@@ -63,6 +80,9 @@ public:
     void leave();
     // The joined class's state from its event stream (the body of each event's data).
     void takeState(std::string_view stateJson);
+    // The joined class's event stream answered that the class is not there any more (closed by
+    // its teacher, or expired): the device leaves it, told, and its waiting results go.
+    void classNotFound();
 
     // Saves a named result for the joined class and sends it; nothing without a class.
     void postResult(int format, int score, std::string_view name);
@@ -73,6 +93,8 @@ public:
     void retryDue();
 
     const std::optional<std::string>& classCode() const { return code_; }
+    // Whether results of the joined class still wait to be sent (leaving drops them).
+    bool hasWaitingResults() const;
     const std::optional<class_api::ClassState>& state() const { return state_; }
 
 private:

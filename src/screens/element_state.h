@@ -39,6 +39,8 @@ struct ScreenState {
     // text again when the count changes, even if the words are the same.
     std::string announcement;
     int announcements = 0;
+    // The window's title when it differs from its table's caption; empty: the caption.
+    std::string windowTitle{};
 };
 
 // The state of an element as its table row draws it.

@@ -101,7 +101,22 @@ void MainScreen::click(std::string_view element)
         downloadRankingFile();
     } else if (element == UploadItem.name) {
         uploadRankingFile();
+    } else if (classMenu_ != nullptr && isEnabledItem(element)) {
+        classMenu_->click(element);
     }
+}
+
+// Only the class menu's items are ever disabled: leaving needs a class.
+bool MainScreen::isEnabledItem(std::string_view item) const
+{
+    using namespace main_table;
+    if (item == CreateClassItem.name || item == JoinClassItem.name) {
+        return classMenu_ != nullptr;
+    }
+    if (item == LeaveClassItem.name) {
+        return classMenu_ != nullptr && classMenu_->joined();
+    }
+    return true;
 }
 
 void MainScreen::tick()
@@ -368,6 +383,7 @@ ScreenState MainScreen::state() const
     }
     for (const std::string& item : menuItems_) {
         ElementState menu{.name = item};
+        menu.enabled = isEnabledItem(item);
         if (const std::optional<QuestionFormat> format = formatOfItem(item)) {
             menu.checked = *format == chosen_;
         }

@@ -8,6 +8,7 @@
 // each element shows.
 
 #include "game/quiz_game.h"
+#include "screens/class_menu.h"
 #include "screens/element_state.h"
 #include "screens/grid_focus.h"
 #include "screens/main_table.h"
@@ -41,6 +42,9 @@ public:
     // A click of a button or a pick of a menu item, by element name.
     void click(std::string_view element);
     void tick();
+    // The class menu's flows; without them (null, as at first) its items are disabled and do
+    // nothing. The menu must outlive the screen or be taken back first.
+    void setClassMenu(ClassMenu* menu) { classMenu_ = menu; }
     // An arrow key pressed on the element `focused`. On a shown answer button it moves the focus
     // through the answer grid (or keeps it at the grid's edge) and returns true; elsewhere it
     // returns false and the front end's own handling applies.
@@ -70,6 +74,7 @@ private:
     void rankingFileStored(const StoreOutcome& outcome);
     void inform(const char* title, std::string text, std::function<void()> then = {});
     void inform(const NamedMessage& message);
+    bool isEnabledItem(std::string_view item) const;
     void notifyChanged() const;
     ElementState stateOf(const Element& element) const;
 
@@ -77,6 +82,7 @@ private:
     Messages& messages_;
     SideWindows& sideWindows_;
     RankingFiles* files_;
+    ClassMenu* classMenu_ = nullptr;
     std::function<void()> closeWindow_;
     std::function<void()> changed_;
     std::vector<Element> elements_;

@@ -132,9 +132,21 @@ inline constexpr std::array<MenuItemRow, UsedFormatCount> FormatItems = {{
 inline constexpr MenuItemRow HelpItem = {
     .name = "m5c", .caption = "説明", .shortcut = "F1", .pageShortcut = "Alt+H"};
 inline constexpr std::array<MenuItemRow, 1> HelpItems = {HelpItem};
-inline constexpr std::array<MenuRow, 3> Menus = {{
+// A class shares one ranking between its devices through a class server. No keys: a class is
+// joined or left once a lesson, and every key is one more that a browser or a layout may want.
+inline constexpr MenuItemRow CreateClassItem = {.name = "classCreate", .caption = "クラスを作る…"};
+inline constexpr MenuItemRow JoinClassItem = {.name = "classJoin", .caption = "クラスに入る…"};
+inline constexpr MenuItemRow LeaveClassItem = {.name = "classLeave", .caption = "クラスから出る"};
+inline constexpr std::array<MenuItemRow, 4> ClassItems = {{
+    CreateClassItem,
+    JoinClassItem,
+    {.name = "sClass", .separator = true},
+    LeaveClassItem,
+}};
+inline constexpr std::array<MenuRow, 4> Menus = {{
     {.name = "m1", .caption = "ゲーム", .items = GameItems},
     {.name = "m4", .caption = "出題形式", .items = FormatItems},
+    {.name = "mClass", .caption = "クラス", .items = ClassItems, .needsClassServer = true},
     {.name = "m5", .caption = "ヘルプ", .items = HelpItems},
 }};
 

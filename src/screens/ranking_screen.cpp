@@ -4,6 +4,8 @@
 #include "screens/ranking_screen.h"
 
 #include "ranking/rank_list.h"
+#include "ranking/result_placement.h"
+#include "screens/class_menu_texts.h"
 #include "screens/ranking_table.h"
 #include "screens/storage_messages.h"
 #include "shared/texts.h"
@@ -61,8 +63,7 @@ void RankingScreen::loaded(const LoadedList& list)
     if (stage_ != Stage::Loading) {
         return;
     }
-    table_ = list.table;
-    listRead_ = list.read;
+    takeList(listForResult(list));
     placement_.emplace(run_, view_, table_, list.canSave);
     placement_->evaluateResult();
     stage_ = Stage::Shown;
@@ -71,11 +72,64 @@ void RankingScreen::loaded(const LoadedList& list)
     }
 }
 
+void RankingScreen::takeList(const LoadedList& list)
+{
+    table_ = list.table;
+    listRead_ = list.read;
+    className_ = list.className;
+    canClear_ = list.canClear;
+}
+
+// A device in a class shows the class's list, but a result that enters only the device's own
+// best five is entered there: it would otherwise be asked no name and kept nowhere.
+LoadedList RankingScreen::listForResult(LoadedList list) const
+{
+    if (view_.viewOnly || !list.ownTable) {
+        return list;
+    }
+    RankTable classTable = list.table;
+    RankTable ownTable = *list.ownTable;
+    if (placeNamedResult(classTable, view_.format, view_.score, {}) ||
+        !placeNamedResult(ownTable, view_.format, view_.score, {})) {
+        return list;
+    }
+    list.table = *list.ownTable;
+    list.className.clear();
+    list.canClear = true;
+    return list;
+}
+
+void RankingScreen::listChanged()
+{
+    if (!view_.viewOnly || stage_ != Stage::Shown) {
+        return;
+    }
+    // One load at a time; a change meanwhile loads once more after it.
+    if (reloading_) {
+        reloadAgain_ = true;
+        return;
+    }
+    reloading_ = true;
+    store_.load(whileOpen([this](const LoadedList& list) { reloaded(list); }));
+}
+
+void RankingScreen::reloaded(const LoadedList& list)
+{
+    reloading_ = false;
+    if (stage_ != Stage::Shown) {
+        return;
+    }
+    takeList(list);
+    if (std::exchange(reloadAgain_, false)) {
+        listChanged();
+    }
+}
+
 void RankingScreen::click(std::string_view element)
 {
     if (element == ranking_table::BackButton.name) {
         leave();
-    } else if (element == ranking_table::ClearButton.name && stage_ == Stage::Shown) {
+    } else if (element == ranking_table::ClearButton.name && stage_ == Stage::Shown && canClear_) {
         clearList();
     }
 }
@@ -218,6 +272,9 @@ ScreenState RankingScreen::state() const
     // A player who reached the best five can type a name at once and press Enter.
     screen.focus = placement_ && placement_->asksForName() ? ranking_table::NameEntry.name
                                                            : ranking_table::BackButton.name;
+    if (!className_.empty()) {
+        screen.windowTitle = std::string(class_menu_texts::ClassRankingTitle) + className_;
+    }
     return screen;
 }
 
@@ -276,6 +333,8 @@ ElementState RankingScreen::stateOf(const Element& element) const
         state.shown = placement_ && placement_->asksForName();
         // The name sent to be saved stays as it is.
         state.enabled = stage_ != Stage::Working;
+    } else if (row == &ClearButton) {
+        state.enabled = canClear_;
     }
     return state;
 }

@@ -49,6 +49,9 @@ public:
     void enter(std::string_view element);
     // The window's own close control or Esc: a placed result is stored as by the back button.
     void closed();
+    // The list the store holds changed (a class's new state). A window only viewed shows it
+    // anew; a game's window keeps what the player saw placed until it is saved.
+    void listChanged();
     // Program end: the window closes and nothing more is saved (a save already running ends
     // in the store).
     void discard();
@@ -70,6 +73,9 @@ private:
     template <typename Answer>
     auto whileOpen(Answer answer);
     void loaded(const LoadedList& list);
+    void reloaded(const LoadedList& list);
+    void takeList(const LoadedList& list);
+    LoadedList listForResult(LoadedList list) const;
     void leave();
     void back();
     void saved(SaveOutcome outcome);
@@ -93,6 +99,10 @@ private:
     std::optional<NameRow> nameRow_;
     Stage stage_ = Stage::Loading;
     bool listRead_ = false;
+    std::string className_;
+    bool canClear_ = true;
+    bool reloading_ = false;
+    bool reloadAgain_ = false;
     bool leaveWhenLoaded_ = false;
     // Answers hold a weak copy: once the screen goes, they act on nothing.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

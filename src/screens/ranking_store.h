@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qelvo {
@@ -35,6 +36,15 @@ struct LoadedList {
     // False when there is no place at all to keep a result: the window then says that the
     // result cannot be kept, and asks for no name.
     bool canSave = false;
+    // Whose list it is when it is not the device's own: a class's name, named in the window's
+    // title; empty for the device's own.
+    std::string className{};
+    // False when 初期化 does not apply to the list shown (a class's, which only its teacher
+    // clears).
+    bool canClear = true;
+    // With a class's list: the device's own, where a result that enters only the device's best
+    // five is entered.
+    std::optional<RankTable> ownTable{};
 };
 
 // One placed result with the name the player gave it. The store places it afresh into what

@@ -42,6 +42,9 @@ struct MenuRow {
     const char* name = "";
     const char* caption = "";
     std::span<const MenuItemRow> items{};
+    // The menu reaches a class server: a front end that has none to reach (the page served
+    // without one) leaves the whole menu out.
+    bool needsClassServer = false;
 };
 
 struct WindowTable {

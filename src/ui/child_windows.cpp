@@ -3,6 +3,7 @@
 
 #include "ui/child_windows.h"
 
+#include "screens/class_ranking_store.h"
 #include "ui/help_window.h"
 #include "ui/ranking_window.h"
 
@@ -10,6 +11,28 @@
 #include <utility>
 
 namespace qelvo {
+namespace {
+
+// The ranking file's store with the class's list over it, both going with the window.
+class JoinedRankingStore : public RankingStore {
+public:
+    JoinedRankingStore(std::unique_ptr<RankingStore> own, classlist::ClassListClient& client)
+        : own_(std::move(own)), joined_(*own_, client)
+    {
+    }
+    void load(Loaded done) override { joined_.load(std::move(done)); }
+    void save(SaveRequest request, Saved done) override
+    {
+        joined_.save(std::move(request), std::move(done));
+    }
+    void clear(Cleared done) override { joined_.clear(std::move(done)); }
+
+private:
+    std::unique_ptr<RankingStore> own_;
+    ClassRankingStore joined_;
+};
+
+}  // namespace
 
 ChildWindows::ChildWindows(RunValues& run, MessageBoxes& boxes, RankFileLocator locateRankFile,
                            Beeper& bell)
@@ -64,9 +87,12 @@ void ChildWindows::hideHelpWindow()
 
 void ChildWindows::openRankingWindow(const RankingView& view, bool modal)
 {
-    auto* form = new RankingWindow(
-        run_, view, boxes_, std::make_unique<FileRankingStore>(locateRankFile_(), rankFileJobs_),
-        bell_, mainWindow_);
+    std::unique_ptr<RankingStore> store =
+        std::make_unique<FileRankingStore>(locateRankFile_(), rankFileJobs_);
+    if (classClient_ != nullptr) {
+        store = std::make_unique<JoinedRankingStore>(std::move(store), *classClient_);
+    }
+    auto* form = new RankingWindow(run_, view, boxes_, std::move(store), bell_, mainWindow_);
     // Deleted later, as it may close from inside one of its own handlers.
     QObject::connect(form, &QDialog::finished, form, &QObject::deleteLater);
     QObject::connect(form, &QDialog::finished, form, [this] { policy_.rankingClosed(); });
@@ -84,6 +110,13 @@ void ChildWindows::raiseRankingWindow()
     if (ranking_) {
         ranking_->raise();
         ranking_->activateWindow();
+    }
+}
+
+void ChildWindows::classChanged()
+{
+    if (ranking_) {
+        ranking_->listChanged();
     }
 }
 

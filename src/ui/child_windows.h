@@ -7,6 +7,7 @@
 // this class only makes, shows, raises and closes the widgets. A ranking window is made for
 // each opening and goes when it closes.
 
+#include "classlist/class_client.h"
 #include "game/services.h"
 #include "ranking/rank_location.h"
 #include "screens/side_window_policy.h"
@@ -48,6 +49,12 @@ public:
     void showResult(const RankingView& view, std::function<void()> closed) override;
     void closeAll() override;
 
+    // The class the device is in: the ranking windows opened from now on show its list while
+    // it is joined (null: none, as at first).
+    void setClassClient(classlist::ClassListClient* client) { classClient_ = client; }
+    // The class's state changed or the class was left: a list being viewed shows it.
+    void classChanged();
+
     // The thread the ranking windows' file jobs run on, for a test to wait on.
     RankFileJobs& rankFileJobs() { return rankFileJobs_; }
 
@@ -68,6 +75,7 @@ private:
     QPointer<QWidget> mainWindow_;
     std::unique_ptr<HelpWindow> help_;
     QPointer<RankingWindow> ranking_;
+    classlist::ClassListClient* classClient_ = nullptr;
     SideWindowPolicy policy_{*this};
 };
 

@@ -146,6 +146,12 @@ void MainWindow::buildControls(QWidget* client)
     problem_->setExponent(problemExponent_);
 }
 
+void MainWindow::setClassMenu(ClassMenu* menu)
+{
+    screen_->setClassMenu(menu);
+    render();
+}
+
 void MainWindow::render()
 {
     view_.show(screen_->state());

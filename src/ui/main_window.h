@@ -38,6 +38,11 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
+    // The class menu's flows (null: its items are disabled); see MainScreen::setClassMenu.
+    void setClassMenu(ClassMenu* menu);
+    // Shows the screen's state again after a change outside the window's own events.
+    void redraw() { render(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The arrow keys on an answer button go to the screen, which moves through the grid.

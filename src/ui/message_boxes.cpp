@@ -75,6 +75,8 @@ void QtMessageBoxes::open(QWidget* parent, Kind kind, const QString& title, cons
     if (asking) {
         box->setDefaultButton(QMessageBox::Cancel);
     }
+    // Texts carry names others typed (a class's, a player's): never read as markup.
+    box->setTextFormat(Qt::PlainText);
     // Modal for the whole program, as a box that blocked its caller was; open() would make it
     // modal to its window only.
     box->setWindowModality(Qt::ApplicationModal);

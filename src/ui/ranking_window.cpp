@@ -92,7 +92,16 @@ void RankingWindow::buildControls(Beeper& bell)
 
 void RankingWindow::render()
 {
-    view_.show(screen_->state());
+    const ScreenState state = screen_->state();
+    view_.show(state);
+    setWindowTitle(QString::fromStdString(state.windowTitle.empty() ? rankingWindowTable().caption
+                                                                    : state.windowTitle));
+}
+
+void RankingWindow::listChanged()
+{
+    screen_->listChanged();
+    render();
 }
 
 void RankingWindow::reject()

@@ -39,6 +39,8 @@ public:
     void reject() override;
     // Closes without saving anything, at program end or before another showing.
     void discard();
+    // The list its store holds changed (its class's); see RankingScreen::listChanged.
+    void listChanged();
 
 private:
     void buildControls(Beeper& bell);

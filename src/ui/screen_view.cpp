@@ -123,6 +123,9 @@ void ScreenView::apply(const Target& target, const ElementState& state, const El
         if (action->isCheckable() && action->isChecked() != state.checked) {
             action->setChecked(state.checked);
         }
+        if (action->isEnabled() != state.enabled) {
+            action->setEnabled(state.enabled);
+        }
         return;
     }
     QWidget* widget = target.widget;

@@ -15,7 +15,7 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$qelvo" "$@"; }
 
 for option in --help -h; do
   out=$(run "$option") || fail "$option exited with $?"
-  for word in 'Usage:' '--help' '--version' '--scale <factor>'; do
+  for word in 'Usage:' '--help' '--version' '--scale <factor>' '--class <address>'; do
     grep -qF -- "$word" <<<"$out" || fail "$option does not mention $word: $out"
   done
   # Qt's own options are accepted but not listed.
@@ -39,4 +39,7 @@ refused "--scale takes a number from 1 to 4, not '9'" --scale 9
 refused "not 'big'" --scale big
 refused "Missing value after '--scale'" --scale
 refused "unexpected argument 'extra'" extra
+refused "--class takes a class's join address (http://server/?class=CODE), not 'AB1100'" \
+  --class AB1100
+refused "not 'http://server/?class=AB'" --class 'http://server/?class=AB'
 echo "command line: ok"

@@ -16,7 +16,7 @@ from qelvo_e2e import (KEY_RETURN, SIDE_TITLE, Program,
 CODE_NAME = re.compile(
     r"(?<![A-Za-z])(Form[1-3]|kotae|sikiyo|bango|nijyo2?|tokuten(yo)?|monbang|mondai|Frame1|"
     r"Command[1-5]|Label[1-7]|Text1|Timer1|helpyo|jyun1?|namae|jikan[19]?|enz0|Line[1-3]|"
-    r"m1[acd]?|m4|m5c?|s[12]|en)(_\d+)?(?![A-Za-z])")
+    r"m1[acd]?|m4|m5c?|s[12]|en|mClass|sClass|class(Create|Join|Leave))(_\d+)?(?![A-Za-z])")
 OPERATED = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
             pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_MENU, pyatspi.ROLE_TEXT,
             pyatspi.ROLE_ENTRY)
@@ -25,6 +25,7 @@ CHOSEN = "選択中"
 MENUS = {
     "ゲーム": ["スタート", "一覧", "終了"],
     "出題形式": ["(x+a)(x+b)", "すべて"],
+    "クラス": ["クラスを作る…", "クラスに入る…", "クラスから出る"],
     "ヘルプ": ["説明"],
 }
 

@@ -78,6 +78,9 @@ if [ "${1:-}" != "--in-session" ]; then
         cp "$program" "$work/app/"
         QELVO_E2E_PROGRAM="$work/app/$(basename "$program")"
         export QELVO_E2E_PROGRAM
+        # Its own files (the class it joined, its outbox) stay in the work folder too; an
+        # installed copy's runner gives it a home of its own.
+        export XDG_DATA_HOME="$work/data"
     fi
     export QELVO_E2E_WORK="$work"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 GSETTINGS_BACKEND=memory

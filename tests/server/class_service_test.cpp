@@ -74,6 +74,19 @@ std::string rankAnswer(std::optional<int> rank)
     return api::toJson(api::PlacedResult{rank});
 }
 
+// A page asks this to tell a class server from a host that answers every address with its
+// index page; only a GET is that question.
+TEST(ServerDetection, AnswersClassesTrueToAGetOfTheApisRoot)
+{
+    ServiceFixture f("detection");
+    const Handled detected = f.call("GET", "/api/");
+    EXPECT_EQ(detected.answer.status, 200);
+    EXPECT_EQ(detected.answer.contentType, "application/json");
+    EXPECT_EQ(nlohmann::json::parse(detected.answer.body), nlohmann::json({{"classes", true}}));
+    EXPECT_EQ(f.call("POST", "/api/", "{}").answer.status, 405);
+    EXPECT_EQ(f.call("GET", "/api").answer.status, 404);
+}
+
 TEST(ClassCreation, AnswersCodeKeyAndTheFilteredName)
 {
     ServiceFixture f("creation");
@@ -431,7 +444,9 @@ TEST(Expiry, AnOpenEventStreamCountsAsAVisit)
 {
     NewClassFixture f("stream-visits", 1 * Day);
     f.clock.advance(0.9 * Day);
+    f.store.begin();
     f.service.visitClasses({f.code});
+    f.store.commit();
     f.clock.advance(0.9 * Day);
     EXPECT_EQ(f.call("GET", f.classPath()).answer.status, 200);
 }
@@ -439,14 +454,13 @@ TEST(Expiry, AnOpenEventStreamCountsAsAVisit)
 TEST(Store, KeepsClassesAcrossAReopen)
 {
     std::string code;
-    std::filesystem::path file;
     {
         NewClassFixture f("reopen");
         f.post("result-one", 1, 42, "Aki");
         code = f.code;
-        file = f.file;
     }
-    SqliteStore reopened(file);
+    const std::unique_ptr<ClassStore> store = testStore("reopen", false);
+    ClassStore& reopened = *store;
     const std::optional<StoredClass> found = reopened.findClass(code);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "3年2組");

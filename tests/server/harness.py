@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The real qelvo-server on a free 127.0.0.1 port, with its own data folder, stopped by its PID.
 
-Every test program is run as `python3 test_x.py <qelvo-server> <source folder>`.
+Every test program is run as `python3 test_x.py <qelvo-server> <source folder>`, with
+QELVO_TEST_STORE=postgresql to keep its classes in a PostgreSQL database of its own instead
+(postgres.py starts that server) and SQLite otherwise.
 """
 import http.client
 import json
@@ -16,22 +18,36 @@ import tempfile
 import time
 import unittest
 
+import postgres
+
 SERVER = sys.argv[1] if len(sys.argv) > 1 else "qelvo-server"
 SOURCE = sys.argv[2] if len(sys.argv) > 2 else "."
 LISTENING = re.compile(r"listening on http://127\.0\.0\.1:(\d+)/")
+ON_POSTGRES = os.environ.get("QELVO_TEST_STORE") == "postgresql"
+
+
+def new_data():
+    """Where a server keeps its classes: a new folder, or a new PostgreSQL database's address."""
+    if ON_POSTGRES:
+        return postgres.shared().new_database()
+    return tempfile.mkdtemp(prefix="qelvo-server-")
+
+
+def store_args(data):
+    return ["--database", data] if data.startswith("postgresql://") else ["--data", data]
 
 
 class Server:
     def __init__(self, data=None, args=()):
         self.own_data = data is None
-        self.data = data or tempfile.mkdtemp(prefix="qelvo-server-")
+        self.data = data or new_data()
         self.args = list(args)
         self.process = None
         self.port = None
 
     def start(self):
         self.process = subprocess.Popen(
-            [SERVER, "--port", "0", "--data", self.data, *self.args],
+            [SERVER, "--port", "0", *store_args(self.data), *self.args],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         found = LISTENING.search(line)
@@ -51,7 +67,8 @@ class Server:
         self.process = None
 
     def remove_data(self):
-        if self.own_data:
+        # A database goes with its PostgreSQL server at the end of the test program.
+        if self.own_data and not ON_POSTGRES:
             shutil.rmtree(self.data, ignore_errors=True)
 
     def connection(self, client="127.0.0.1", timeout=10):
@@ -112,6 +129,9 @@ def read_event(stream):
 
 
 def main():
+    if ON_POSTGRES:
+        # Before unittest, which would count the exit as an error of each test.
+        postgres.skip_unless_installed()
     unittest.main(argv=[sys.argv[0]], verbosity=2)
 
 

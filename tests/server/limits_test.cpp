@@ -6,6 +6,7 @@
 
 #include "server/api/class_api.h"
 #include "server/core/commit_queue.h"
+#include "server/core/rate_limits.h"
 #include "server/core/server_options.h"
 #include "server_fixture.h"
 
@@ -90,6 +91,37 @@ TEST(RateLimits, ResultsFiftyASecondWithBurstsOfTwoHundred)
         ASSERT_EQ(post(i).answer.status, 200) << i;
     }
     EXPECT_EQ(post(250).answer.status, 429);
+}
+
+// Many addresses within minutes, as the devices of a whole district: the quiet ones are
+// forgotten as more come, the active ones keep their counts, and the memory stays bounded.
+TEST(RateLimits, QuietAddressesAreForgottenAndActiveOnesKeepTheirCounts)
+{
+    HandClock clock;
+    RateLimits limits(clock);
+    const auto address = [](int round, int n) {
+        return "10." + std::to_string(round) + "." + std::to_string(n / 250) + "." +
+               std::to_string(n % 250);
+    };
+    constexpr int Addresses = 10000;
+    for (int round = 0; round < 5; ++round) {
+        const std::string busy = "192.168.0." + std::to_string(round);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_FALSE(limits.takeResultPost(busy)) << round << " " << i;
+        }
+        for (int n = 0; n < Addresses; ++n) {
+            ASSERT_FALSE(limits.takeResultPost(address(round, n))) << round << " " << n;
+        }
+        // Looked over while this round's addresses came, and still counted.
+        EXPECT_TRUE(limits.takeResultPost(busy)) << round;
+        EXPECT_LE(limits.rememberedClients(), 2u * (Addresses + 1)) << round;
+        clock.advance(3 * 60);
+    }
+    // The last round's addresses, quiet for three minutes now, go as the next ones come.
+    for (int n = 0; n < Addresses; ++n) {
+        ASSERT_FALSE(limits.takeResultPost(address(9, n)));
+    }
+    EXPECT_LE(limits.rememberedClients(), static_cast<std::size_t>(Addresses + 1));
 }
 
 // A store whose writes fail, as on a full disk, from a given call on.
@@ -224,6 +256,13 @@ TEST(ServerOptions, ReadsEveryOptionAndRefusesTheRest)
         {{"--class-days", "nan"}, false, 2},
         {{"--data"}, false, 2},
         {{"--frobnicate"}, false, 2},
+        {{"--database", "sqlite:/srv/classes.sqlite3"}, true, 0},
+        {{"--database", "postgresql://qelvo@db/qelvo"}, true, 0},
+        {{"--database", "postgres://db/qelvo"}, true, 0},
+        {{"--database", "sqlite:"}, false, 2},
+        {{"--database", "mysql://db/qelvo"}, false, 2},
+        {{"--database", "/srv/classes.sqlite3"}, false, 2},
+        {{"--database"}, false, 2},
     };
     for (const OptionsCase& c : cases) {
         const auto result = parseServerOptions(c.args);
@@ -233,9 +272,32 @@ TEST(ServerOptions, ReadsEveryOptionAndRefusesTheRest)
         }
     }
     const std::string help = serverHelpText();
-    for (const char* option : {"--listen", "--port", "--data", "--class-days", "--trust-proxy",
-                               "--site", "--help", "--version"}) {
+    for (const char* option : {"--listen", "--port", "--data", "--database", "--class-days",
+                               "--trust-proxy", "--site", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(ServerOptions, ChooseTheDatabase)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool isPostgres;
+        std::string postgresAddress;
+        std::filesystem::path sqliteFile;
+    };
+    const Case cases[] = {
+        {{}, false, "", "./classes.sqlite3"},
+        {{"--data", "/var/lib/q"}, false, "", "/var/lib/q/classes.sqlite3"},
+        {{"--data", "d", "--database", "sqlite:other.db"}, false, "", "other.db"},
+        {{"--data", "d", "--database", "postgresql://db/q"}, true, "postgresql://db/q", ""},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseServerOptions(c.args);
+        const DatabaseChoice chosen = databaseOf(std::get<ServerOptions>(parsed));
+        EXPECT_EQ(chosen.isPostgres, c.isPostgres);
+        EXPECT_EQ(chosen.postgresAddress, c.postgresAddress);
+        EXPECT_EQ(chosen.sqliteFile, c.sqliteFile);
     }
 }
 

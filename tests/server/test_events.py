@@ -3,9 +3,15 @@
 """The event streams: the state at once, every change within a second, Last-Event-ID, the end
 of a closed class's streams."""
 import json
+import socket
 import time
 
 from harness import ServerCase, main, read_event
+
+
+def newest_text(state):
+    """How the event of `state` ends, as the server sends it."""
+    return json.dumps(state, ensure_ascii=False, separators=(",", ":")).encode() + b"\n\n"
 
 
 class EventStreams(ServerCase):
@@ -69,6 +75,47 @@ class EventStreams(ServerCase):
         self.server.post_result(code, "placed-one", 12)
         _, state, _ = read_event(stream)
         self.assertEqual(state["lists"][0]["best"][0]["score"], 12)
+
+    def test_a_reader_that_falls_behind_gets_whole_events_and_the_newest_state(self):
+        code = self.server.create_class()["code"]
+        # A small receive window and no reading: the server's writes soon stop fitting.
+        stream = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.addCleanup(stream.close)
+        stream.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+        stream.settimeout(10)
+        stream.connect(("127.0.0.1", self.server.port))
+        stream.sendall(f"GET /api/classes/{code}/events HTTP/1.1\r\nHost: t\r\n\r\n".encode())
+        posts = 800
+        for i in range(posts):
+            # Each address may post 200 at once; every state differs from the ones before.
+            status, _, _ = self.server.post_result(code, f"behind-{i:04d}", 50,
+                                                   name=f"名前{i:04d}",
+                                                   client=f"127.0.3.{1 + i // 200}")
+            self.assertEqual(status, 200, i)
+        newest = json.loads(self.server.request("GET", f"/api/classes/{code}")[2])
+
+        received = b""
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not received.endswith(newest_text(newest)):
+            chunk = stream.recv(65536)
+            if not chunk:
+                break
+            received += chunk
+        header, _, body = received.partition(b"\r\n\r\n")
+        self.assertIn(b"200 OK", header)
+        events = [block for block in body.split(b"\n\n") if block]
+        ids = []
+        for block in events:
+            lines = block.decode().split("\n")
+            self.assertEqual(len(lines), 2, block[:80])
+            self.assertTrue(lines[0].startswith("id: "), block[:80])
+            self.assertTrue(lines[1].startswith("data: "), block[:80])
+            ids.append(int(lines[0][4:]))
+            self.assertEqual(set(json.loads(lines[1][6:])), {"name", "lists"})
+        self.assertEqual(ids, sorted(set(ids)))
+        self.assertEqual(json.loads(events[-1].decode().split("\n")[1][6:]), newest)
+        # Older states waiting behind a full socket were dropped for the newer ones.
+        self.assertLess(len(events), posts)
 
     def test_closing_the_class_ends_its_streams(self):
         created = self.server.create_class()

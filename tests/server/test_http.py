@@ -10,7 +10,7 @@ import socket
 import subprocess
 import tempfile
 
-from harness import SERVER, SOURCE, ServerCase, main
+from harness import SERVER, SOURCE, ServerCase, main, store_args
 
 
 def page_policy():
@@ -59,7 +59,7 @@ class Site(ServerCase):
         self.site.mkdir()
         (self.site / "index.html").write_text("<title>ミルカド</title>", encoding="utf-8")
         (self.site / "qelvo.js").write_text("x".join(["1"] * 100))
-        (self.site / "qelvo.js.gz").write_bytes(gzip.compress(b"zipped"))
+        (self.site / "qelvo.js.gz").write_bytes(gzip.compress(b"zipped", mtime=0))
         (self.site / "qelvo.js.br").write_bytes(b"brotli")
         (self.site / ".hidden").write_text("secret")
         (scratch / "outside.txt").write_text("outside")
@@ -81,8 +81,8 @@ class Site(ServerCase):
             self.assertEqual(headers["content-security-policy"], page_policy(), path)
 
     def test_a_compressed_sibling_goes_to_a_client_that_takes_it(self):
-        cases = [("br, gzip", "br", b"brotli"), ("gzip", "gzip", gzip.compress(b"zipped")),
-                 ("br;q=0, gzip", "gzip", gzip.compress(b"zipped")), ("", None, None)]
+        cases = [("br, gzip", "br", b"brotli"), ("gzip", "gzip", gzip.compress(b"zipped", mtime=0)),
+                 ("br;q=0, gzip", "gzip", gzip.compress(b"zipped", mtime=0)), ("", None, None)]
         for accepted, coding, body in cases:
             headers = {"Accept-Encoding": accepted} if accepted else {}
             status, answer_headers, answer = self.server.request("GET", "/qelvo.js",
@@ -113,8 +113,8 @@ class Site(ServerCase):
 class CommandLine(ServerCase):
     def test_help_lists_every_option(self):
         done = subprocess.run([SERVER, "--help"], capture_output=True, text=True, check=True)
-        for option in ("--listen", "--port", "--data", "--class-days", "--trust-proxy",
-                       "--site", "--help", "--version"):
+        for option in ("--listen", "--port", "--data", "--database", "--class-days",
+                       "--trust-proxy", "--site", "--help", "--version"):
             self.assertIn(option, done.stdout)
         version = subprocess.run([SERVER, "--version"], capture_output=True, text=True,
                                  check=True)
@@ -123,8 +123,9 @@ class CommandLine(ServerCase):
         self.assertEqual(wrong.returncode, 2)
 
     def test_a_port_in_use_is_told_and_not_taken(self):
-        taken = subprocess.run([SERVER, "--port", str(self.server.port), "--data",
-                                self.server.data], capture_output=True, text=True, timeout=30)
+        taken = subprocess.run([SERVER, "--port", str(self.server.port),
+                                *store_args(self.server.data)], capture_output=True, text=True,
+                               timeout=30)
         self.assertEqual(taken.returncode, 1)
         self.assertIn("qelvo-server:", taken.stderr)
 

@@ -398,6 +398,12 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsSeparatorsAndOneCheckedFormat)
              "ゲーム",
              {{"m1a", "スタート"}, {"s1", "-"}, {"m1c", "一覧"}, {"s2", "-"}, {"m1d", "終了"}}},
             {"m4", "出題形式", {{"en_0", "(x+a)(x+b)"}, {"en_1", "すべて"}}},
+            {"mClass",
+             "クラス",
+             {{"classCreate", "クラスを作る…"},
+              {"classJoin", "クラスに入る…"},
+              {"sClass", "-"},
+              {"classLeave", "クラスから出る"}}},
             {"m5", "ヘルプ", {{"m5c", "説明"}}},
         }));
 

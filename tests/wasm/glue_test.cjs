@@ -252,9 +252,15 @@ test("windows() gives every element with its box, look and exponent, in the page
   assert.deepEqual(exponents(help), [["Label3", "Label7"]]);
   assert.equal(named(main.controls, "nijyo").raised, true);
   assert.deepEqual(named(main.controls, "bango_4").text, "#FFFFFF");
+  // The class menu is the one a page without a class server leaves out.
   assert.deepEqual(
-    main.menus.map((menu) => menu.name),
-    ["m1", "m4", "m5"],
+    main.menus.map((menu) => [menu.name, menu.needsClassServer]),
+    [
+      ["m1", false],
+      ["m4", false],
+      ["mClass", true],
+      ["m5", false],
+    ],
   );
   assert.deepEqual(named(main.menus, "m4").items[1], {
     name: "en_1",

@@ -110,6 +110,22 @@ class HeldRequests:
 held = HeldRequests()
 
 
+def test_page_of(index, replacements=TEST_PAGES[TEST_PAGE]):
+    """The bytes of the test page made from the site's index.html `index`, each of its lines
+    `replacements` names replaced, or None when that does not load main.js as its one entry."""
+    page = index.read_text(encoding="utf-8")
+    if any(page.count(line) != 1 for line in replacements) or page.count(HEAD) != 1:
+        return None
+    for line, replacement in replacements.items():
+        page = page.replace(line, replacement)
+    return page.replace(HEAD, WATCHED_HEAD).encode()
+
+
+def write_test_page(site):
+    """The test page as a file of the site, for a server other than the tests' own."""
+    (site / TEST_PAGE).write_bytes(test_page_of(site / "index.html"))
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".js": "text/javascript", ".wasm": "application/wasm",
@@ -127,15 +143,11 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             super().do_GET()
 
     def send_test_page(self, index, replacements):
-        """A test page of the site whose index.html is `index` (a copy may sit in a folder), with
-        each of its lines `replacements` names replaced."""
-        page = index.read_text(encoding="utf-8")
-        if any(page.count(line) != 1 for line in replacements) or page.count(HEAD) != 1:
+        """A test page of the site whose index.html is `index` (a copy may sit in a folder)."""
+        body = test_page_of(index, replacements)
+        if body is None:
             self.send_error(500, "index.html does not load main.js as its one entry")
             return
-        for line, replacement in replacements.items():
-            page = page.replace(line, replacement)
-        body = page.replace(HEAD, WATCHED_HEAD).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
@@ -163,13 +175,14 @@ class QuietServer(http.server.ThreadingHTTPServer):
 class SiteServer:
     """Serves a folder on 127.0.0.1; stop() and start() again keep the port (and so the origin)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, handler=None):
         self.folder = folder
+        self.handler = handler or QuietHandler
         self.port = 0
         self.httpd = None
 
     def start(self):
-        handler = functools.partial(QuietHandler, directory=str(self.folder))
+        handler = functools.partial(self.handler, directory=str(self.folder))
         self.httpd = QuietServer(("127.0.0.1", self.port), handler)
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()

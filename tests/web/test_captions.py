@@ -150,6 +150,22 @@ class CaptionFitTest(PageDriving):
                 self.assert_inside("Form1")
             self.advance(PERIOD_MS)
 
+    def test_a_chosen_answer_underlines_its_caption_as_drawn(self):
+        # The underline is drawn by whatever holds the caption's text: a fitted button draws
+        # its caption in a part of its own, which draws none of the button's decoration.
+        self.click("Command1")
+        first = "kotae_0"
+        drawn_decoration = (
+            "const el = arguments[0], text = [...el.querySelectorAll('*'), el].find((part) =>"
+            "  [...part.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim()));"
+            "return getComputedStyle(text).textDecorationLine;")
+        self.click(first)
+        self.assertIn("underline", self.driver.execute_script(
+            drawn_decoration, self.control("Form1", first)))
+        self.click(first)
+        self.assertNotIn("underline", self.driver.execute_script(
+            drawn_decoration, self.control("Form1", first)))
+
     def test_help_paragraphs_break_as_on_the_desktop_with_the_exponent_on_its_x(self):
         harness.set_viewport(self.driver, 1920, 1080)
         self.open_help()

@@ -14,6 +14,15 @@ class FontTest(SiteCase):
         self.assertEqual("", "".join(c for c in wanted if ord(c) not in covered and c != " "))
         self.assertNotIn("IPA", font["name"].getDebugName(1))
 
+    def test_subset_leaves_the_hinting_out(self):
+        # Neither engine draws with it here, and it is about 21 KB of the page's first visit.
+        font = TTFont(self.site / "fonts" / "qelvo-gothic.woff2")
+        self.assertEqual([], [table for table in ("fpgm", "prep", "cvt ") if table in font])
+        glyphs = font["glyf"]
+        hinted = [name for name in font.getGlyphOrder()
+                  if getattr(glyphs[name], "program", None) and glyphs[name].program.getBytecode()]
+        self.assertEqual([], hinted[:5])
+
     def test_browser_loads_the_face_and_draws_with_it(self):
         self.open("test/storage.html")
         loaded = self.js("""

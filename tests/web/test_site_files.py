@@ -77,12 +77,21 @@ class SiteFilesTest(unittest.TestCase):
                 self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)
 
     def test_every_module_the_page_imports_is_preloaded_by_the_first_html(self):
-        # Else a module first found in an import waits for the one that imports it.
+        # Else a module first found in an import waits for the one that imports it. The modules
+        # the game's page reaches from main.js by its static imports; a view that main.js
+        # imports when asked (the projector's) brings its own, which the game never fetches, and
+        # what the page imports only after its first paint (the class's) is not waited for.
         index = (self.site / "index.html").read_text(encoding="utf-8")
         preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', index))
         imported = {"qelvo.js"}
-        for path in self.site.glob("*.js"):
-            imported.update(re.findall(r'from\s*"\./([\w.]+\.js)"', path.read_text("utf-8")))
+        waiting = ["main.js"]
+        while waiting:
+            source = (self.site / waiting.pop()).read_text("utf-8")
+            for name in re.findall(r'from\s*"\./([\w.]+\.js)"', source):
+                if name not in imported:
+                    imported.add(name)
+                    waiting.append(name)
+        self.assertIn("page.js", imported)
         self.assertEqual([], sorted(imported - preloaded))
 
     def test_the_same_files_make_the_same_site(self):

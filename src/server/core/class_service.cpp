@@ -8,6 +8,9 @@
 #include "ranking/result_placement.h"
 #include "server/api/class_api.h"
 #include "server/core/qr_svg.h"
+#include "server/core/teacher_keys.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -20,7 +23,7 @@ namespace {
 
 namespace api = class_api;
 
-enum class Action { Create, Show, Close, Post, Stream, RankFile, QrCode, Clear, Remove };
+enum class Action { Detect, Create, Show, Close, Post, Stream, RankFile, QrCode, Clear, Remove };
 
 // `*` stands for one segment: the class code, a format or a rank.
 struct Route {
@@ -30,6 +33,8 @@ struct Route {
 };
 
 constexpr std::array Routes = {
+    // How a page learns that its site is served by a class server, not by a plain host.
+    Route{"GET", "/api/", Action::Detect},
     Route{"POST", "/api/classes", Action::Create},
     Route{"GET", "/api/classes/*", Action::Show},
     Route{"DELETE", "/api/classes/*", Action::Close},
@@ -131,24 +136,12 @@ std::string base64url(std::span<const unsigned char> bytes)
     return text;
 }
 
-// Compares in a time that does not depend on where the two first differ.
-bool sameSecret(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    unsigned difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        difference |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
-    }
-    return difference == 0;
-}
-
 bool isTeacher(const ApiRequest& request, const StoredClass& found)
 {
     constexpr std::string_view Scheme = "Bearer ";
     const std::string_view given = request.authorization;
-    return given.starts_with(Scheme) && sameSecret(given.substr(Scheme.size()), found.teacherKey);
+    return given.starts_with(Scheme) &&
+           isTeacherKey(given.substr(Scheme.size()), found.teacherKeyHash);
 }
 
 // "1".."5" or "0".."1" as a number, or nothing.
@@ -220,6 +213,9 @@ Handled ClassService::route(const ApiRequest& request)
         Handled handled = refusal(405, "this address does not take that method");
         handled.answer.allow = allowed;
         return handled;
+    }
+    if (chosen->action == Action::Detect) {
+        return answer(200, R"({"classes":true})");
     }
     if (chosen->action == Action::Create) {
         return createClass(request);
@@ -298,15 +294,15 @@ Handled ClassService::createClass(const ApiRequest& request)
         return refusal(400, "the class needs a name");
     }
 
-    std::array<unsigned char, TeacherKeyBytes> key{};
-    secrets_.fill(key);
-    StoredClass created{newClassCode(), std::move(name), base64url(key), clock_.now(), 1, {}};
+    std::array<unsigned char, TeacherKeyBytes> keyBytes{};
+    secrets_.fill(keyBytes);
+    const std::string key = base64url(keyBytes);
+    StoredClass created{newClassCode(), std::move(name), teacherKeyHash(key), clock_.now(), 1, {}};
     if (created.code.empty()) {
         return refusal(503, "no free class code was found; try again");
     }
     store_.addClass(created);
-    return answer(201,
-                  api::toJson(api::CreatedClass{created.code, created.teacherKey, created.name}));
+    return answer(201, api::toJson(api::CreatedClass{created.code, key, created.name}));
 }
 
 std::string ClassService::newClassCode()
@@ -393,6 +389,7 @@ Handled ClassService::closeClass(const StoredClass& found)
     store_.deleteClass(found.code);
     Handled handled = answer(204);
     handled.events.push_back({found.code, found.version + 1, {}, true});
+    store_.announce(eventMessage(handled.events.back()));
     return handled;
 }
 
@@ -417,7 +414,9 @@ ClassEvent ClassService::changed(StoredClass& found)
 {
     ++found.version;
     store_.saveLists(found);
-    return eventOf(found);
+    ClassEvent event = eventOf(found);
+    store_.announce(eventMessage(event));
+    return event;
 }
 
 std::vector<ClassEvent> ClassService::expireClasses()
@@ -430,18 +429,30 @@ std::vector<ClassEvent> ClassService::expireClasses()
             for (const std::string& code : store_.classesVisitedBefore(oldest)) {
                 store_.deleteClass(code);
                 closed.push_back({code, 0, {}, true});
+                store_.announce(eventMessage(closed.back()));
             }
             return closed;
         },
         std::vector<ClassEvent>{});
 }
 
+namespace {
+
+// In the order of their codes, as the commit queue asks.
+std::vector<std::string> inCodeOrder(std::vector<std::string> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+}  // namespace
+
 void ClassService::visitClasses(const std::vector<std::string>& codes)
 {
     inSavepoint(
         store_,
         [&] {
-            for (const std::string& code : codes) {
+            for (const std::string& code : inCodeOrder(codes)) {
                 if (const std::optional<StoredClass> found = liveClass(code)) {
                     visit(*found);
                 }
@@ -449,6 +460,44 @@ void ClassService::visitClasses(const std::vector<std::string>& codes)
             return true;
         },
         false);
+}
+
+std::optional<std::vector<ClassEvent>> ClassService::currentEvents(
+    const std::vector<std::string>& codes)
+{
+    return inSavepoint(
+        store_,
+        [&] {
+            std::vector<ClassEvent> events;
+            for (const std::string& code : inCodeOrder(codes)) {
+                const std::optional<StoredClass> found = liveClass(code);
+                events.push_back(found ? eventOf(*found) : ClassEvent{code, 0, {}, true});
+            }
+            return std::optional(std::move(events));
+        },
+        std::optional<std::vector<ClassEvent>>{});
+}
+
+std::string eventMessage(const ClassEvent& event)
+{
+    return nlohmann::json{{"code", event.code},
+                          {"version", event.version},
+                          {"state", event.state},
+                          {"closed", event.closed}}
+        .dump();
+}
+
+std::optional<ClassEvent> readEventMessage(std::string_view message)
+{
+    const nlohmann::json read = nlohmann::json::parse(message, nullptr, false);
+    if (!read.is_object() || !read.contains("code") || !read["code"].is_string() ||
+        !read.contains("version") || !read["version"].is_number_integer() ||
+        !read.contains("state") || !read["state"].is_string() || !read.contains("closed") ||
+        !read["closed"].is_boolean()) {
+        return std::nullopt;
+    }
+    return ClassEvent{read["code"].get<std::string>(), read["version"].get<std::int64_t>(),
+                      read["state"].get<std::string>(), read["closed"].get<bool>()};
 }
 
 }  // namespace qelvo::server

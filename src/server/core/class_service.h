@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qelvo::server {
@@ -51,6 +52,10 @@ struct Handled {
     std::optional<ClassEvent> stream;
 };
 
+// An event as one instance announces it to the others through the store, and back.
+std::string eventMessage(const ClassEvent& event);
+std::optional<ClassEvent> readEventMessage(std::string_view message);
+
 class ClassService {
 public:
     // Classes last visited more than `classLifetime` seconds ago are gone.
@@ -63,6 +68,10 @@ public:
     std::vector<ClassEvent> expireClasses();
     // Counts an open event stream as a visit of its class.
     void visitClasses(const std::vector<std::string>& codes);
+    // The classes' state as their streams are sent it (a closed event for one that is gone):
+    // for streams that may have missed changes made through another instance. Nothing when
+    // the store could not be read.
+    std::optional<std::vector<ClassEvent>> currentEvents(const std::vector<std::string>& codes);
 
 private:
     Handled route(const ApiRequest& request);

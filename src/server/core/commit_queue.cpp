@@ -5,7 +5,9 @@
 
 #include "server/api/class_api.h"
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,18 @@ namespace {
 
 // Enough to share one flush among a whole school's saves, few enough to answer soon.
 constexpr std::size_t MostInOneTransaction = 512;
+
+// The class a request is about, as the store keys it: "" for one about no class yet (a new
+// class locks no other).
+std::string classCodeIn(std::string_view path)
+{
+    constexpr std::string_view Prefix = "/api/classes/";
+    if (!path.starts_with(Prefix)) {
+        return {};
+    }
+    const std::string_view rest = path.substr(Prefix.size());
+    return class_api::readClassCode(rest.substr(0, rest.find('/'))).value_or("");
+}
 
 Handled notStored()
 {
@@ -37,22 +51,28 @@ CommitQueue::~CommitQueue()
 
 void CommitQueue::submit(Work work, Reply reply)
 {
-    {
-        const std::lock_guard lock(mutex_);
-        if (!stopping_) {
-            waiting_.push_back({std::move(work), std::move(reply)});
-            wake_.notify_one();
-            return;
-        }
-    }
-    reply(notStored());
+    enqueue({std::move(work), std::move(reply), {}, true});
 }
 
 void CommitQueue::submit(ApiRequest request, Reply reply)
 {
-    submit(
-        [request = std::move(request)](ClassService& service) { return service.handle(request); },
-        std::move(reply));
+    std::string code = classCodeIn(request.path);
+    enqueue(
+        {[request = std::move(request)](ClassService& service) { return service.handle(request); },
+         std::move(reply), std::move(code), false});
+}
+
+void CommitQueue::enqueue(Job job)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            waiting_.push_back(std::move(job));
+            wake_.notify_one();
+            return;
+        }
+    }
+    job.reply(notStored());
 }
 
 void CommitQueue::stop()
@@ -77,11 +97,14 @@ void CommitQueue::run()
             if (waiting_.empty()) {
                 return;
             }
-            while (!waiting_.empty() && batch.size() < MostInOneTransaction) {
+            do {
                 batch.push_back(std::move(waiting_.front()));
                 waiting_.pop_front();
-            }
+            } while (!batch.front().alone && !waiting_.empty() && !waiting_.front().alone &&
+                     batch.size() < MostInOneTransaction);
         }
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Job& a, const Job& b) { return a.classCode < b.classCode; });
         runBatch(batch);
     }
 }

@@ -7,6 +7,11 @@
 // all run in the next transaction, on the queue's own thread, which alone touches the store.
 // Each one's reply is called only after its transaction is on disk; when the flush fails,
 // every request of that transaction is answered 503 and none of its changes happened.
+//
+// Within a transaction the requests run in the order of their classes' codes (those of one class
+// in the order they came), and work that touches several classes runs in a transaction of its
+// own: every instance on a shared database then takes its classes' locks in the same order,
+// so that two transactions never wait for each other.
 
 #include "server/core/class_service.h"
 
@@ -15,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace qelvo::server {
@@ -30,7 +36,8 @@ public:
     CommitQueue(const CommitQueue&) = delete;
     CommitQueue& operator=(const CommitQueue&) = delete;
 
-    // May be called from any thread.
+    // May be called from any thread. Work that touches several classes takes them in the order
+    // of their codes.
     void submit(Work work, Reply reply);
     void submit(ApiRequest request, Reply reply);
     // Runs what is queued, then ends the thread; later submissions are answered 503.
@@ -40,7 +47,11 @@ private:
     struct Job {
         Work work;
         Reply reply;
+        std::string classCode;  // of a request; empty for one that creates a class
+        bool alone = false;     // work over several classes, in a transaction of its own
     };
+
+    void enqueue(Job job);
 
     void run();
     void runBatch(std::deque<Job>& batch);

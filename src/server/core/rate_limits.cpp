@@ -10,24 +10,10 @@
 namespace qelvo::server {
 namespace {
 
-struct Rate {
-    double perSecond;
-    double burst;
-};
-
-constexpr double Minute = 60;
-constexpr Rate ClassCreations{10 / Minute, 10};
-constexpr Rate UnknownCodes{20 / Minute, 20};
-// A whole school may share one address.
-constexpr Rate ResultPosts{50, 200};
-// A code an address reached stays open to it while it goes on using it.
-constexpr double ReachedCodeMemory = 10 * Minute;
 constexpr std::size_t ReachedCodesPerClient = 256;
-// Every bucket is full again well within this time, so forgetting a client loses nothing.
-constexpr double QuietClientAge = 2 * Minute;
 constexpr std::size_t ClientsBeforeForgetting = 10000;
 
-using Bucket = RateLimits::Bucket;
+}  // namespace
 
 double tokensNow(Bucket& bucket, const Rate& rate, double now)
 {
@@ -46,7 +32,7 @@ int secondsUntilOne(double tokens, const Rate& rate)
     return std::max(1, static_cast<int>(std::ceil((1 - tokens) / rate.perSecond)));
 }
 
-RetryAfter take(Bucket& bucket, const Rate& rate, double now)
+RetryAfter takeToken(Bucket& bucket, const Rate& rate, double now)
 {
     const double tokens = tokensNow(bucket, rate, now);
     if (tokens >= 1) {
@@ -56,14 +42,15 @@ RetryAfter take(Bucket& bucket, const Rate& rate, double now)
     return secondsUntilOne(tokens, rate);
 }
 
-}  // namespace
-
-RateLimits::RateLimits(const Clock& clock) : clock_(clock) {}
+RateLimits::RateLimits(const Clock& clock) : clock_(clock), sweepAt_(ClientsBeforeForgetting) {}
 
 RateLimits::Client& RateLimits::client(const std::string& address)
 {
-    if (clients_.size() >= ClientsBeforeForgetting) {
+    if (clients_.size() >= sweepAt_) {
         forgetQuietClients();
+        // When most are still active, the next look waits until there are twice as many: one
+        // walk over every client on each request would make each request cost them all.
+        sweepAt_ = std::max(ClientsBeforeForgetting, 2 * clients_.size());
     }
     Client& found = clients_[address];
     found.lastSeen = clock_.now();
@@ -80,12 +67,12 @@ void RateLimits::forgetQuietClients()
 
 RetryAfter RateLimits::takeClassCreation(const std::string& client)
 {
-    return take(this->client(client).creations, ClassCreations, clock_.now());
+    return takeToken(this->client(client).creations, ClassCreations, clock_.now());
 }
 
 RetryAfter RateLimits::takeResultPost(const std::string& client)
 {
-    return take(this->client(client).results, ResultPosts, clock_.now());
+    return takeToken(this->client(client).results, ResultPosts, clock_.now());
 }
 
 RetryAfter RateLimits::checkCode(const std::string& client, const std::string& code)
@@ -105,7 +92,7 @@ RetryAfter RateLimits::checkCode(const std::string& client, const std::string& c
 
 void RateLimits::countUnknownCode(const std::string& client)
 {
-    take(this->client(client).unknownCodes, UnknownCodes, clock_.now());
+    takeToken(this->client(client).unknownCodes, UnknownCodes, clock_.now());
 }
 
 void RateLimits::countReachedCode(const std::string& client, const std::string& code)

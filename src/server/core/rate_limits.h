@@ -23,25 +23,51 @@ namespace qelvo::server {
 // Whole seconds until the next request of that kind is let through.
 using RetryAfter = std::optional<int>;
 
+// A token bucket: `burst` requests at once, then `perSecond`.
+struct Rate {
+    double perSecond;
+    double burst;
+};
+
+inline constexpr double Minute = 60;
+inline constexpr Rate ClassCreations{10 / Minute, 10};
+inline constexpr Rate UnknownCodes{20 / Minute, 20};
+// A whole school may share one address.
+inline constexpr Rate ResultPosts{50, 200};
+// A code an address reached stays open to it while it goes on using it.
+inline constexpr double ReachedCodeMemory = 10 * Minute;
+// Every bucket is full again well within this time, so forgetting a client loses nothing.
+inline constexpr double QuietClientAge = 2 * Minute;
+
+struct Bucket {
+    double tokens = -1;  // below 0: not yet used, so full
+    double updated = 0;
+};
+
+// The tokens in `bucket` at `now`, brought up to date.
+double tokensNow(Bucket& bucket, const Rate& rate, double now);
+int secondsUntilOne(double tokens, const Rate& rate);
+// Takes one token, or answers how long until there is one.
+RetryAfter takeToken(Bucket& bucket, const Rate& rate, double now);
+
 class RateLimits {
 public:
     explicit RateLimits(const Clock& clock);
+    virtual ~RateLimits() = default;
+    RateLimits(const RateLimits&) = delete;
+    RateLimits& operator=(const RateLimits&) = delete;
 
     // Each counts the request when it is let through and answers nothing then.
-    RetryAfter takeClassCreation(const std::string& client);
-    RetryAfter takeResultPost(const std::string& client);
+    virtual RetryAfter takeClassCreation(const std::string& client);
+    virtual RetryAfter takeResultPost(const std::string& client);
 
     // Whether `client` may ask for `code` at all, before knowing whether the code exists.
-    RetryAfter checkCode(const std::string& client, const std::string& code);
-    void countUnknownCode(const std::string& client);
-    void countReachedCode(const std::string& client, const std::string& code);
+    virtual RetryAfter checkCode(const std::string& client, const std::string& code);
+    virtual void countUnknownCode(const std::string& client);
+    virtual void countReachedCode(const std::string& client, const std::string& code);
 
-private:
-public:
-    struct Bucket {
-        double tokens = -1;  // below 0: not yet used, so full
-        double updated = 0;
-    };
+    // How many addresses are held in memory now.
+    std::size_t rememberedClients() const { return clients_.size(); }
 
 private:
     struct Client {
@@ -57,6 +83,7 @@ private:
 
     const Clock& clock_;
     std::map<std::string, Client> clients_;
+    std::size_t sweepAt_;
 };
 
 }  // namespace qelvo::server

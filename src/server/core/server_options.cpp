@@ -45,7 +45,31 @@ std::optional<double> daysOf(const std::string& text)
     return value;
 }
 
+constexpr std::string_view SqlitePrefix = "sqlite:";
+
+bool isPostgresAddress(std::string_view text)
+{
+    return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
+bool isDatabase(std::string_view text)
+{
+    return isPostgresAddress(text) ||
+           (text.starts_with(SqlitePrefix) && text.size() > SqlitePrefix.size());
+}
+
 }  // namespace
+
+DatabaseChoice databaseOf(const ServerOptions& options)
+{
+    if (isPostgresAddress(options.database)) {
+        return {true, options.database, {}};
+    }
+    if (!options.database.empty()) {
+        return {false, {}, options.database.substr(SqlitePrefix.size())};
+    }
+    return {false, {}, options.data / "classes.sqlite3"};
+}
 
 std::string serverHelpText()
 {
@@ -54,7 +78,10 @@ std::string serverHelpText()
            "\n"
            "  --listen ADDR      the address to listen on (default 127.0.0.1)\n"
            "  --port N           the port (default 8090; 0 picks a free one)\n"
-           "  --data DIR         the folder of the database (default: the current folder)\n"
+           "  --data DIR         the folder of the SQLite database classes.sqlite3 when\n"
+           "                     --database is not given (default: the current folder)\n"
+           "  --database DB      sqlite:PATH (an SQLite file) or postgresql://... (a\n"
+           "                     PostgreSQL database that several instances may share)\n"
            "  --class-days N     days a class is kept without a visit (default 30; fractions\n"
            "                     allowed)\n"
            "  --trust-proxy      count clients by the last X-Forwarded-For address, as set\n"
@@ -80,7 +107,7 @@ std::variant<ServerOptions, PrintAndExit> parseServerOptions(const std::vector<s
             continue;
         }
         const bool takesValue = arg == "--listen" || arg == "--port" || arg == "--data" ||
-                                arg == "--class-days" || arg == "--site";
+                                arg == "--class-days" || arg == "--site" || arg == "--database";
         if (!takesValue) {
             return usageError("unknown option " + arg);
         }
@@ -98,6 +125,11 @@ std::variant<ServerOptions, PrintAndExit> parseServerOptions(const std::vector<s
             options.port = *port;
         } else if (arg == "--data") {
             options.data = value;
+        } else if (arg == "--database") {
+            if (!isDatabase(value)) {
+                return usageError("--database takes sqlite:PATH or postgresql://...");
+            }
+            options.database = value;
         } else if (arg == "--class-days") {
             const std::optional<double> days = daysOf(value);
             if (!days) {

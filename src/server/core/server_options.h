@@ -17,6 +17,8 @@ struct ServerOptions {
     std::string listen = "127.0.0.1";
     unsigned short port = 8090;  // 0: any free port, which the server prints
     std::filesystem::path data = ".";
+    // "sqlite:PATH" or "postgresql://…"; empty: SQLite in `data`.
+    std::string database;
     double classDays = 30;
     bool trustProxy = false;
     std::optional<std::filesystem::path> site;
@@ -31,5 +33,13 @@ struct PrintAndExit {
 std::variant<ServerOptions, PrintAndExit> parseServerOptions(const std::vector<std::string>& args);
 
 std::string serverHelpText();
+
+// The database the options choose: a PostgreSQL address, or else an SQLite file.
+struct DatabaseChoice {
+    bool isPostgres = false;
+    std::string postgresAddress;
+    std::filesystem::path sqliteFile;
+};
+DatabaseChoice databaseOf(const ServerOptions& options);
 
 }  // namespace qelvo::server

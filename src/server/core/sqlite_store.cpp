@@ -3,37 +3,43 @@
 
 #include "server/core/sqlite_store.h"
 
+#include "server/core/teacher_keys.h"
+
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qelvo::server {
 namespace {
 
-constexpr int SchemaVersion = 1;
+// Version 1 kept teacher keys in plain text and its version in user_version alone; version 2
+// keeps their hashes and adds the version table. user_version follows, so that a server of
+// version 1 refuses a database of version 2.
+constexpr int SchemaVersion = 2;
 
 // Foreign keys delete a class's entries and answers with it.
-constexpr const char* Schema = R"sql(
-CREATE TABLE IF NOT EXISTS classes (
+constexpr const char* FirstSchema = R"sql(
+CREATE TABLE classes (
     code TEXT PRIMARY KEY,
     name TEXT NOT NULL,
     teacher_key TEXT NOT NULL,
     last_visit REAL NOT NULL,
     version INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS entries (
+CREATE TABLE entries (
     code TEXT NOT NULL REFERENCES classes(code) ON DELETE CASCADE,
     slot INTEGER NOT NULL,
     name TEXT NOT NULL,
     score INTEGER NOT NULL,
     PRIMARY KEY (code, slot));
-CREATE TABLE IF NOT EXISTS answers (
+CREATE TABLE answers (
     code TEXT NOT NULL REFERENCES classes(code) ON DELETE CASCADE,
     id TEXT NOT NULL,
     rank INTEGER,
     PRIMARY KEY (code, id));
-CREATE INDEX IF NOT EXISTS classes_by_visit ON classes (last_visit);
+CREATE INDEX classes_by_visit ON classes (last_visit);
 )sql";
 
 // Only the best fives of the used formats are kept; the ranking file's other slots stay blank.
@@ -134,16 +140,74 @@ SqliteStore::SqliteStore(const std::filesystem::path& file)
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=FULL");
         execute("PRAGMA foreign_keys=ON");
-        Statement version(db_, "PRAGMA user_version");
-        version.step();
-        if (version.integer(0) > SchemaVersion) {
-            throw StoreError("the database was written by a newer server");
-        }
-        execute(Schema);
-        execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+        migrate();
     } catch (...) {
         sqlite3_close(db_);
         throw;
+    }
+}
+
+void SqliteStore::migrate()
+{
+    // The plain teacher keys an upgrade hashes leave no copy behind: freed space is zeroed,
+    // and the write-ahead log, which may hold older pages, is emptied once it is done.
+    execute("PRAGMA secure_delete=ON");
+    execute("BEGIN IMMEDIATE");
+    try {
+        const int found = schemaVersion();
+        if (found > SchemaVersion) {
+            throw StoreError(newerSchemaMessage(found, SchemaVersion));
+        }
+        if (found < 1) {
+            execute(FirstSchema);
+        }
+        if (found < 2) {
+            hashTeacherKeys();
+            execute("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+            execute("INSERT INTO schema_version VALUES (0)");
+        }
+        if (found < SchemaVersion) {
+            prepare("UPDATE schema_version SET version = ?")
+                .bind(std::int64_t{SchemaVersion})
+                .step();
+            execute(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
+        }
+        execute("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    execute("PRAGMA secure_delete=OFF");
+}
+
+int SqliteStore::schemaVersion()
+{
+    Statement table =
+        prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'");
+    if (table.step()) {
+        Statement version = prepare("SELECT max(version) FROM schema_version");
+        version.step();
+        return static_cast<int>(version.integer(0));
+    }
+    Statement version = prepare("PRAGMA user_version");
+    version.step();
+    return static_cast<int>(version.integer(0));
+}
+
+void SqliteStore::hashTeacherKeys()
+{
+    execute("ALTER TABLE classes RENAME COLUMN teacher_key TO teacher_key_hash");
+    std::vector<std::pair<std::string, std::string>> keys;
+    Statement query = prepare("SELECT code, teacher_key_hash FROM classes");
+    while (query.step()) {
+        keys.emplace_back(query.text(0), query.text(1));
+    }
+    for (const auto& [code, key] : keys) {
+        prepare("UPDATE classes SET teacher_key_hash = ? WHERE code = ?")
+            .bind(teacherKeyHash(key))
+            .bind(code)
+            .step();
     }
 }
 
@@ -201,7 +265,7 @@ void SqliteStore::rollbackToSavepoint()
 std::optional<StoredClass> SqliteStore::findClass(const std::string& code)
 {
     Statement query =
-        prepare("SELECT name, teacher_key, last_visit, version FROM classes WHERE code = ?");
+        prepare("SELECT name, teacher_key_hash, last_visit, version FROM classes WHERE code = ?");
     query.bind(code);
     if (!query.step()) {
         return std::nullopt;
@@ -227,11 +291,11 @@ void SqliteStore::readEntries(StoredClass& stored)
 void SqliteStore::addClass(const StoredClass& added)
 {
     prepare(
-        "INSERT INTO classes (code, name, teacher_key, last_visit, version) "
+        "INSERT INTO classes (code, name, teacher_key_hash, last_visit, version) "
         "VALUES (?, ?, ?, ?, ?)")
         .bind(added.code)
         .bind(added.name)
-        .bind(added.teacherKey)
+        .bind(added.teacherKeyHash)
         .bind(added.lastVisit)
         .bind(added.version)
         .step();
@@ -271,7 +335,7 @@ void SqliteStore::deleteClass(const std::string& code)
 
 std::vector<std::string> SqliteStore::classesVisitedBefore(double when)
 {
-    Statement query = prepare("SELECT code FROM classes WHERE last_visit < ?");
+    Statement query = prepare("SELECT code FROM classes WHERE last_visit < ? ORDER BY code");
     query.bind(when);
     std::vector<std::string> codes;
     while (query.step()) {
@@ -305,6 +369,11 @@ void SqliteStore::addAnswer(const std::string& code, const std::string& resultId
         insert.bindNull();
     }
     insert.step();
+}
+
+void SqliteStore::announce(const std::string& /*message*/)
+{
+    // One process holds the file: its own streams are all there is to tell, and it does.
 }
 
 }  // namespace qelvo::server

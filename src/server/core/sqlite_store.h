@@ -42,10 +42,14 @@ public:
                                              const std::string& resultId) override;
     void addAnswer(const std::string& code, const std::string& resultId,
                    const RecordedAnswer& answer) override;
+    void announce(const std::string& message) override;
 
 private:
     class Statement;
 
+    void migrate();
+    int schemaVersion();
+    void hashTeacherKeys();
     void execute(const char* sql);
     Statement prepare(const char* sql);
     void readEntries(StoredClass& stored);

@@ -211,16 +211,18 @@ private:
         });
     }
 
+    // The answer goes before the events: with thousands of streams open, writing them all
+    // takes longer than the answer, which need not wait for it.
     void onAnswered(Handled handled)
     {
+        if (handled.stream && handled.answer.status == 200) {
+            openEventStream(*handled.stream);
+        } else {
+            send(jsonAnswer(handled.answer, version_, keepAlive_), AnswerDeadline);
+        }
         for (const ClassEvent& event : handled.events) {
             context_.streams.publish(event);
         }
-        if (handled.stream && handled.answer.status == 200) {
-            openEventStream(*handled.stream);
-            return;
-        }
-        send(jsonAnswer(handled.answer, version_, keepAlive_), AnswerDeadline);
     }
 
     void openEventStream(const ClassEvent& first)
@@ -236,10 +238,7 @@ private:
             "Content-Security-Policy: " +
             std::string(contentSecurityPolicy()) + "\r\n\r\n";
         stream_.expires_never();
-        auto stream =
-            std::make_shared<EventStream>(std::move(stream_), context_.streams, first.code);
-        context_.streams.add(stream);
-        stream->start(header, first);
+        context_.streams.open(stream_.release_socket(), header, first);
     }
 
     void sendFile(const Request& request)

@@ -11,6 +11,7 @@
 #include "game/services.h"
 #include "ranking/name_filter.h"
 #include "screens/caption_fit.h"
+#include "screens/class_ranking_store.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
 #include "screens/messages.h"
@@ -22,6 +23,7 @@
 #include "shared/run_values.h"
 #include "shared/utf8.h"
 #include "web/glue/json_text.h"
+#include "web/glue/page_classroom.h"
 #include "web/glue/page_ranking_files.h"
 #include "web/glue/page_ranking_store.h"
 
@@ -195,6 +197,7 @@ std::string menusOf(const WindowTable& window)
                       .text("name", menu.name)
                       .text("caption", menu.caption)
                       .raw("items", items.str())
+                      .flag("needsClassServer", menu.needsClassServer)
                       .str());
     }
     return menus.str();
@@ -282,6 +285,7 @@ val stateOf(const ScreenState& screen)
                           .number("focusMoves", screen.focusMoves)
                           .text("announcement", screen.announcement)
                           .number("announcements", screen.announcements)
+                          .text("windowTitle", screen.windowTitle)
                           .raw("elements", elements.str())
                           .str());
 }
@@ -414,12 +418,15 @@ public:
           messages_(host),
           store_(host),
           files_(host),
-          sideWindows_(host, run_, store_, messages_, [this] { policy_.rankingClosed(); }),
+          classroom_(host, messages_, [this] { classListChanged(); }),
+          classStore_(store_, classroom_.client()),
+          sideWindows_(host, run_, classStore_, messages_, [this] { policy_.rankingClosed(); }),
           policy_(sideWindows_),
           game_(random_, timer_, beeper_),
           main_(game_, messages_, policy_, &files_, [this] { quit(); }),
           help_([this] { backFromHelp(); })
     {
+        main_.setClassMenu(&classroom_.menu());
         host_.call<void>("showWindow", MainWindowId, false);
     }
 
@@ -481,6 +488,7 @@ public:
     void answered(int message, bool ok) { messages_.answer(message, ok); }
     void rankingAnswered(int request, const val& answer) { store_.answered(request, answer); }
     void rankingFileAnswered(int request, const val& answer) { files_.answered(request, answer); }
+    PageClassroom& classroom() { return classroom_; }
 
     val state(const std::string& window) const
     {
@@ -510,6 +518,14 @@ private:
         host_.call<void>("hideWindow", MainWindowId);
     }
 
+    // A ranking window only viewed shows the class's new list at once.
+    void classListChanged()
+    {
+        if (RankingScreen* ranking = sideWindows_.ranking()) {
+            ranking->listChanged();
+        }
+    }
+
     void backFromHelp()
     {
         host_.call<void>("showWindow", MainWindowId, false);
@@ -524,6 +540,10 @@ private:
     HostMessages messages_;
     PageRankingStore store_;
     PageRankingFiles files_;
+    // Before the windows, which it outlives: the main screen holds its menu, the ranking
+    // window its store.
+    PageClassroom classroom_;
+    ClassRankingStore classStore_;
     RunValues run_;
     PageSideWindows sideWindows_;
     SideWindowPolicy policy_;
@@ -642,6 +662,71 @@ void rankingFileAnsweredBinding(int request, const val& answer)
     }
 }
 
+// ---- the class: what the page hands the class-list client ----
+
+// classRestore(pageAddress, storedEntries, rememberedCode): once, at the start, before
+// anything is sent.
+void classRestoreBinding(const std::string& pageAddress, const val& storedEntries,
+                         const std::string& rememberedCode)
+{
+    if (session) {
+        session->classroom().restore(pageAddress, storedEntries, rememberedCode);
+    }
+}
+
+// classJoin(code): the code of the page's ?class=CODE.
+void classJoinBinding(const std::string& code)
+{
+    if (session) {
+        session->classroom().join(code);
+    }
+}
+
+void classCheckBinding()
+{
+    if (session) {
+        session->classroom().checkClass();
+    }
+}
+
+void classAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->classroom().answered(request, answer);
+    }
+}
+
+// A text prompt answered: its text, or null when cancelled.
+void textAnsweredBinding(int request, const val& answer)
+{
+    if (session) {
+        session->classroom().textAnswered(request, answer);
+    }
+}
+
+void classRetryDueBinding()
+{
+    if (session) {
+        session->classroom().retryDue();
+    }
+}
+
+// The data of one event of the joined class's stream.
+void classStateBinding(const std::string& stateJson)
+{
+    if (session) {
+        session->classroom().takeState(stateJson);
+    }
+}
+
+// The network is back, or the class's stream opened again.
+void classSendWaitingBinding()
+{
+    if (session) {
+        session->classroom().sendWaiting();
+    }
+}
+
 // The arrow of a DOM key name ("ArrowLeft"...); other keys are none.
 std::optional<Arrow> arrowOfKey(std::string_view key)
 {
@@ -690,6 +775,14 @@ EMSCRIPTEN_BINDINGS(qelvo_screens)
     emscripten::function("composing", &composingBinding);
     emscripten::function("rankingAnswered", &rankingAnsweredBinding);
     emscripten::function("rankingFileAnswered", &rankingFileAnsweredBinding);
+    emscripten::function("classRestore", &classRestoreBinding);
+    emscripten::function("classJoin", &classJoinBinding);
+    emscripten::function("classCheck", &classCheckBinding);
+    emscripten::function("classAnswered", &classAnsweredBinding);
+    emscripten::function("classRetryDue", &classRetryDueBinding);
+    emscripten::function("textAnswered", &textAnsweredBinding);
+    emscripten::function("classState", &classStateBinding);
+    emscripten::function("classSendWaiting", &classSendWaitingBinding);
 }
 
 }  // namespace qelvo::web

@@ -339,7 +339,9 @@ private:
         }
         std::string html = "<nav class=\"menubar\" role=\"menubar\">";
         for (const MenuRow& menu : table_.menus) {
-            html += "<div class=\"menu\"><button class=\"menu-title\" type=\"button\"" +
+            // A menu of what this site may not have (a class server) waits until the page knows.
+            html += std::string("<div class=\"menu\"") + (menu.needsClassServer ? " hidden" : "") +
+                    "><button class=\"menu-title\" type=\"button\"" +
                     attr("data-name", menu.name) +
                     " aria-haspopup=\"menu\" aria-expanded=\"false\">" + text(menu.caption) +
                     "</button><div class=\"menu-items\" role=\"menu\" hidden>";

@@ -15,7 +15,9 @@ export function fitCaptions(win, fit) {
   const changed = [...win.elements.values()].filter(needsFitting);
   for (const el of changed) resetFit(el);
   const lines = changed.filter((el) => !el.classList.contains("wrap"));
-  const fits = lines.map((el) => (isSizedToText(el) ? sizedFit(el, fit) : lineFit(el, fit)));
+  const fits = lines.map((el) =>
+    isSizedToText(el) ? sizedFit(el, fit) : lineFit(el, fit, { keepInside: isButton(el) }),
+  );
   lines.forEach((el, i) => fits[i](el));
   for (const el of changed) {
     if (el.classList.contains("wrap")) fitParagraph(el, fit);
@@ -25,7 +27,7 @@ export function fitCaptions(win, fit) {
 
 function needsFitting(el) {
   // A label not drawn now (hidden, or in a hidden frame) is fitted when it shows.
-  if (!el.classList.contains("label") && !isSizedToText(el)) return false;
+  if (!el.classList.contains("label") && !isSizedToText(el) && !isButton(el)) return false;
   if (el.offsetParent === null) return false;
   const shown = shownPart(el);
   return shown.textContent !== "" && shown.textContent !== el.fittedCaption;
@@ -36,7 +38,30 @@ function isSizedToText(el) {
 }
 
 function shownPart(el) {
-  return el.querySelector(".shown");
+  return isButton(el) ? buttonCaption(el) : el.querySelector(".shown");
+}
+
+// A button's caption is fitted as one line, centred in the button's client area, as the
+// desktop fits it in the button's label area.
+function isButton(el) {
+  return el.classList.contains("button");
+}
+
+// The part of a button its caption is drawn in, which a transform can narrow: put around the
+// caption's text each time the button is given a new one (which replaces the button's text).
+function buttonCaption(button) {
+  let shown = button.querySelector(":scope > .shown");
+  if (!shown) {
+    shown = document.createElement("span");
+    shown.className = "shown";
+    shown.style.display = "inline-block";
+    shown.style.transformOrigin = "0 0";
+    // An inline block draws no underline of its button's: it draws its own.
+    shown.style.textDecoration = "inherit";
+    shown.append(...button.childNodes);
+    button.append(shown);
+  }
+  return shown;
 }
 
 function resetFit(el) {
@@ -83,12 +108,15 @@ function applyTransform(shown, { dx, dy, scaleX, scaleY }) {
 }
 
 // How a line is moved and scaled so that its ink lies inside the box: placed by its alignment
-// (at the middle of the box's height), then moved inside the margins.
-function lineFit(el, fit) {
+// (at the middle of the box's height), then moved inside the margins. With `keepInside`, a
+// line whose ink is inside the margins where the browser draws it stays there (a button
+// centres its caption itself).
+function lineFit(el, fit, { keepInside = false } = {}) {
   const box = clientBox(el);
   const shown = shownPart(el);
   const advance = textBox(shown.firstChild, box);
   const drawn = lineInk(shown, advance);
+  if (keepInside && isInside(drawn, box, fit.margin)) return () => {};
   const roomWidth = box.width - 2 * fit.margin;
   const roomHeight = box.height - 2 * fit.margin;
   const scaleX = scaleToFit(roomWidth, drawn.right - drawn.left, fit);
@@ -117,6 +145,15 @@ function lineFit(el, fit) {
     scaleY,
   };
   return () => applyTransform(shown, placement);
+}
+
+function isInside(ink, box, margin) {
+  return (
+    ink.left >= margin &&
+    ink.top >= margin &&
+    ink.right <= box.width - margin &&
+    ink.bottom <= box.height - margin
+  );
 }
 
 // The fraction a length must shrink by to fit its room, rounded down; 1 when it fits.

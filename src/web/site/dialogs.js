@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Message boxes, made from the page's template: an information with OK, a confirmation with OK
-// and Cancel. Each resolves when it is answered.
+// and Cancel, a question with a text box. Each resolves when it is answered.
+let promptCount = 0;
+
 export class MessageBoxes {
   #template;
 
@@ -24,6 +26,36 @@ export class MessageBoxes {
       dialog.addEventListener("close", () => {
         dialog.remove();
         resolve(!confirm || dialog.returnValue === "ok");
+      });
+    });
+  }
+
+  /**
+   * A question answered in a text box, with OK and Cancel: resolves the text for OK (Enter in
+   * the box too), null for Cancel or Esc.
+   */
+  ask(title, text, initial = "") {
+    const dialog = this.#template.content.firstElementChild.cloneNode(true);
+    dialog.classList.add("prompt");
+    dialog.querySelector(".message-title").textContent = title;
+    const question = dialog.querySelector(".message-text");
+    question.textContent = text.replace(/\r\n?/g, "\n");
+    question.id = `prompt-${++promptCount}`;
+    const box = document.createElement("input");
+    box.type = "text";
+    box.className = "prompt-text";
+    box.value = initial;
+    box.autocomplete = "off";
+    box.setAttribute("aria-labelledby", question.id);
+    question.after(box);
+    document.body.append(dialog);
+    dialog.showModal();
+    box.focus();
+    box.select();
+    return new Promise((resolve) => {
+      dialog.addEventListener("close", () => {
+        dialog.remove();
+        resolve(dialog.returnValue === "ok" ? box.value : null);
       });
     });
   }

@@ -18,6 +18,8 @@ export function applyState(win, state) {
     const el = win.elements.get(s.name);
     if (el) applyElement(win, el, s);
   }
+  // The title bar names whose list a window shows when the core says so.
+  if (win.title) win.title.textContent = state.windowTitle || win.tableCaption;
   fitCaptions(win, win.captionFit);
   placeExponents(win, state);
   announce(win, state);

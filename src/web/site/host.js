@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the core calls: the page's windows, message boxes, timer, bell, ranking store and the
-// player's files. An answer that comes later (a message box closed, a tick, a ranking read or
-// saved, a file picked) goes back to the core through the controller, as any event does.
+// What the core calls: the page's windows, message boxes and prompts, timer, bell, ranking store
+// and the player's files (classroom.js adds the class's calls). An answer that comes later (a
+// message box closed, a tick, a ranking read or saved, a file picked) goes back to the core
+// through the controller, as any event does.
 export function makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }) {
   const answerRanking = (id, answer) => {
     answer.then((value) => controller.send("rankingAnswered", id, value));
@@ -18,6 +19,9 @@ export function makeHost({ windows, controller, clock, dialogs, beeper, ranking,
       dialogs
         .show(title, text, kind === "confirm")
         .then((ok) => controller.send("answered", id, ok));
+    },
+    askText(id, { title, prompt, initial }) {
+      dialogs.ask(title, prompt, initial).then((text) => controller.send("textAnswered", id, text));
     },
     startTimer: (periodMs) => clock.start(periodMs, () => controller.send("tick")),
     stopTimer: () => clock.stop(),

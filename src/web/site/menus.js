@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar, as the build wrote it from the table's menus: a picked item goes
-// to `onPick(name)`.
+// to `onPick(name)`. A menu that needs a class server stays hidden until showMenu shows it.
 
 export function bindMenuBar(bar, onPick) {
   document.addEventListener("pointerdown", (event) => {
@@ -21,6 +21,15 @@ export function bindMenuBar(bar, onPick) {
       onPick(item.dataset.name);
     });
   }
+}
+
+/** Shows or hides the menu `name` of the menu bar `bar`. */
+export function showMenu(bar, name, shown) {
+  const title = [...bar.querySelectorAll(".menu-title")].find((t) => t.dataset.name === name);
+  const holder = title?.closest(".menu");
+  if (!holder) return;
+  if (!shown) closeMenus(bar);
+  holder.hidden = !shown;
 }
 
 function toggleMenu(title, list) {

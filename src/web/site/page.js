@@ -7,6 +7,7 @@
 import { Beeper } from "./beep.js";
 import { PageController } from "./controller.js";
 import { MessageBoxes } from "./dialogs.js";
+import { coreInstantiation } from "./core_file.js";
 import { makeHost } from "./host.js";
 import { listenForShortcuts } from "./keys.js";
 import { PlayerFiles } from "./ranking_file.js";
@@ -19,6 +20,8 @@ import { Windows } from "./windows.js";
 const CORE_MISSING = ["ミルカド", "ゲームを読み込めませんでした。ページを再読み込みしてください。"];
 // The menu item a file given to the page's file input stands for.
 const UPLOAD_ITEM = "rankingUpload";
+// The menu shown only on a site that has a class server.
+const CLASS_MENU = "mClass";
 
 // `clock` is the countdown's timer: start(periodMs, tick), stop() and `running`, which is true
 // exactly while a question counts down. `probeSession: false` takes the browser's storage to
@@ -52,9 +55,15 @@ export async function startPage({ clock, probeSession = true }) {
   listenForShortcuts(windows, dialogs);
   document.fonts.addEventListener("loadingdone", () => controller.refresh());
   const ranking = new RankingRequests(store, core, notices);
-  core.start(makeHost({ windows, controller, clock, dialogs, beeper, ranking, files }));
+  const host = makeHost({ windows, controller, clock, dialogs, beeper, ranking, files });
+  core.start(host);
   controller.refresh();
   document.documentElement.dataset.ready = "true";
+  startClassroomSoon({
+    controller,
+    host,
+    showClassMenu: (shown) => windows.showMenu(CLASS_MENU, shown),
+  });
   store.then(async (opened) => {
     if (updates.takeUpdatedNotice()) await notices.tellUpdated();
     await notices.tellAtStart(opened);
@@ -62,10 +71,27 @@ export async function startPage({ clock, probeSession = true }) {
   return controller;
 }
 
+// The class part asks the server whether it is one after the first paint, never before it;
+// at once when the address asks to join a class.
+function startClassroomSoon(parts) {
+  const start = async () => {
+    try {
+      const { startClassroom } = await import("./classroom.js");
+      await startClassroom(parts);
+    } catch (error) {
+      console.error(error);
+    }
+  };
+  const query = new URLSearchParams(location.search);
+  if (query.has("class") && !query.has("view")) start();
+  else requestAnimationFrame(() => setTimeout(start, 0));
+}
+
 async function loadCore() {
   try {
     const { default: createQelvo } = await import("./qelvo.js");
-    return await createQelvo();
+    const { instantiateWasm, failed } = coreInstantiation();
+    return await Promise.race([createQelvo({ instantiateWasm }), failed]);
   } catch (error) {
     console.error(error);
     return null;

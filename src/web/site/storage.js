@@ -35,24 +35,26 @@ const UNSCOPED = {
   lock: "qelvo-ranking",
   savedMarker: "qelvo.rankingSaved", // the same fact as MARKERS in localStorage, a second store
 };
-const NAMES = namesFor(new URL(".", import.meta.url).pathname);
+const SITE_FOLDER = new URL(".", import.meta.url).pathname;
+const NAMES = namesFor(SITE_FOLDER);
 const DEADLINE_MS = 5000;
 // Written and deleted again in one transaction to learn where the browser keeps the database.
 const PROBE = "sessionProbe";
 const ABORTED_WITHOUT_ERROR = "the transaction was aborted";
 
 export class StoredRankingFile {
-  #name;
-  #deadlineMs;
-  #db = null; // null until opened, and again once the browser closed it
-  #everOpened = false; // a database made again during the visit carries nothing over
+  #database;
   #memory = new Uint8Array(0); // the ranking when IndexedDB is unusable
   #hadRanking = false; // a non-empty ranking was seen during this visit
   #turn = Promise.resolve(); // the end of the last load or change asked
 
   constructor(name, deadlineMs) {
-    this.#name = name;
-    this.#deadlineMs = deadlineMs;
+    // Only the visit's first opening takes the unnamed database's ranking over: a database
+    // made again during the visit carries nothing over.
+    this.#database = new ReopeningDatabase(
+      (firstOpening) => openDatabase(name, deadlineMs, firstOpening),
+      deadlineMs,
+    );
   }
 
   /**
@@ -66,7 +68,7 @@ export class StoredRankingFile {
     store.problem = null;
     store.sessionOnly = false;
     try {
-      await store.#connection();
+      await store.#database.connection();
       if (probeSession) store.sessionOnly = await store.#keptOnlyForSession();
     } catch (error) {
       store.problem = openProblem(error);
@@ -86,7 +88,7 @@ export class StoredRankingFile {
   // other failure (a full disk, a deadline) is not taken as a sign either.
   async #keptOnlyForSession() {
     try {
-      await this.#transact(MARKERS, "readwrite", (transaction) => {
+      await this.#database.transact(MARKERS, "readwrite", (transaction) => {
         const markers = transaction.objectStore(MARKERS);
         markers.put(new Blob([PROBE]), PROBE);
         markers.delete(PROBE);
@@ -176,65 +178,10 @@ export class StoredRankingFile {
     return result;
   }
 
-  // The open connection, opened again when the browser has closed it.
-  async #connection() {
-    if (!this.#db) {
-      const db = await openDatabase(this.#name, this.#deadlineMs, !this.#everOpened);
-      this.#everOpened = true;
-      const gone = () => {
-        if (this.#db === db) this.#db = null;
-      };
-      // Another tab deletes or upgrades the database: let it, and open again at the next use.
-      db.onversionchange = () => {
-        db.close();
-        gone();
-      };
-      db.onclose = gone; // the browser closed it (site data cleared)
-      this.#db = db;
-    }
-    return this.#db;
-  }
-
-  // Runs `work(transaction)` in a transaction over `stores`; resolves what work's result
-  // resolves once the transaction has completed. A connection found closed is opened once
-  // more; a transaction that does not end by the deadline is aborted and its connection
-  // dropped, so the next use starts afresh.
-  async #transact(stores, mode, work) {
-    let db = await this.#connection();
-    let transaction;
-    try {
-      transaction = db.transaction(stores, mode);
-    } catch (error) {
-      if (error?.name !== "InvalidStateError") throw error;
-      this.#drop(db);
-      db = await this.#connection();
-      transaction = db.transaction(stores, mode);
-    }
-    const ended = new Promise((resolve, reject) => {
-      const result = work(transaction, reject);
-      transaction.oncomplete = () => resolve(result());
-      transaction.onerror = transaction.onabort = () =>
-        reject(transaction.error ?? new DOMException(ABORTED_WITHOUT_ERROR, "AbortError"));
-    });
-    return withDeadline(ended, this.#deadlineMs, () => {
-      try {
-        transaction.abort();
-      } catch {
-        // Already ended.
-      }
-      this.#drop(db);
-    });
-  }
-
-  #drop(db) {
-    db.close();
-    if (this.#db === db) this.#db = null;
-  }
-
   // The ranking's lock, waited for no longer than the deadline.
   async #underLock(run) {
     const waited = new AbortController();
-    const timer = setTimeout(() => waited.abort(timeoutError("lock")), this.#deadlineMs);
+    const timer = setTimeout(() => waited.abort(timeoutError("lock")), this.#database.deadlineMs);
     return navigator.locks.request(NAMES.lock, { signal: waited.signal }, () => {
       clearTimeout(timer);
       return run();
@@ -245,7 +192,7 @@ export class StoredRankingFile {
   async #forgetLoss() {
     forgetSavedMarker();
     try {
-      await this.#transact(MARKERS, "readwrite", (transaction) => {
+      await this.#database.transact(MARKERS, "readwrite", (transaction) => {
         transaction.objectStore(MARKERS).delete(KEY);
         return () => undefined;
       });
@@ -255,7 +202,7 @@ export class StoredRankingFile {
   }
 
   #read() {
-    return this.#transact([FILES, MARKERS], "readonly", (transaction) => {
+    return this.#database.transact([FILES, MARKERS], "readonly", (transaction) => {
       const file = transaction.objectStore(FILES).get(KEY);
       const marker = transaction.objectStore(MARKERS).get(KEY);
       return () => ({ ...storedBytes(file.result), marked: marker.result !== undefined });
@@ -263,7 +210,7 @@ export class StoredRankingFile {
   }
 
   #readMergeWrite(merge) {
-    return this.#transact([FILES, MARKERS], "readwrite", (transaction, reject) => {
+    return this.#database.transact([FILES, MARKERS], "readwrite", (transaction, reject) => {
       const files = transaction.objectStore(FILES);
       let found = null;
       let written = null;
@@ -284,6 +231,82 @@ export class StoredRankingFile {
   }
 }
 
+/**
+ * An IndexedDB database opened at its first use and opened again at the next use once the
+ * browser closed it (site data cleared) or another tab took it away (deleting or upgrading it).
+ * `open(firstOpening)` resolves the connection; every transaction has the deadline.
+ */
+export class ReopeningDatabase {
+  #open;
+  #db = null; // null until opened, and again once the browser closed it
+  #everOpened = false;
+
+  constructor(open, deadlineMs) {
+    this.#open = open;
+    this.deadlineMs = deadlineMs;
+  }
+
+  // The open connection, opened again when the browser has closed it.
+  async connection() {
+    if (!this.#db) {
+      const db = await this.#open(!this.#everOpened);
+      this.#everOpened = true;
+      const gone = () => {
+        if (this.#db === db) this.#db = null;
+      };
+      // Another tab deletes or upgrades the database: let it, and open again at the next use.
+      db.onversionchange = () => {
+        db.close();
+        gone();
+      };
+      db.onclose = gone; // the browser closed it (site data cleared)
+      this.#db = db;
+    }
+    return this.#db;
+  }
+
+  // Runs `work(transaction, reject)` in a transaction over `stores`; resolves what work's
+  // result resolves once the transaction has completed. A connection found closed is opened
+  // once more; a transaction that does not end by the deadline is aborted and its connection
+  // dropped, so the next use starts afresh.
+  async transact(stores, mode, work) {
+    let db = await this.connection();
+    let transaction;
+    try {
+      transaction = db.transaction(stores, mode);
+    } catch (error) {
+      if (error?.name !== "InvalidStateError") throw error;
+      this.#drop(db);
+      db = await this.connection();
+      transaction = db.transaction(stores, mode);
+    }
+    const ended = new Promise((resolve, reject) => {
+      const result = work(transaction, reject);
+      transaction.oncomplete = () => resolve(result());
+      transaction.onerror = transaction.onabort = () =>
+        reject(transaction.error ?? new DOMException(ABORTED_WITHOUT_ERROR, "AbortError"));
+    });
+    return withDeadline(ended, this.deadlineMs, () => {
+      try {
+        transaction.abort();
+      } catch {
+        // Already ended.
+      }
+      this.#drop(db);
+    });
+  }
+
+  #drop(db) {
+    db.close();
+    if (this.#db === db) this.#db = null;
+  }
+}
+
+/** `name` for the copy of the site this page is: the root's keeps the name as it is. */
+export function siteScoped(name) {
+  return SITE_FOLDER === "/" ? name : `${name} ${SITE_FOLDER}`;
+}
+
 function namesFor(folder) {
   if (folder === "/") return UNSCOPED;
   const named = Object.entries(UNSCOPED).map(([what, name]) => [what, `${name} ${folder}`]);
@@ -292,9 +315,14 @@ function namesFor(folder) {
 
 // `carryOver`: a folder's own database made now takes the unnamed database's ranking.
 function openDatabase(name, deadlineMs, carryOver) {
-  let late = false;
   const opened =
     name === UNSCOPED.database || !carryOver ? requestOpen(name, createStores) : openScoped(name);
+  return openedInTime(opened, deadlineMs);
+}
+
+/** The connection `opened` resolves, or a TimeoutError after `deadlineMs`. */
+export function openedInTime(opened, deadlineMs) {
+  let late = false;
   // An open that answers after its deadline is no longer waited for.
   opened.then(
     (db) => late && db.close(),
@@ -343,8 +371,8 @@ async function openIfExists(name) {
   }
 }
 
-// `create(db, transaction)` makes a database that did not exist.
-function requestOpen(name, create) {
+/** Opens version 1 of database `name`; `create(db, transaction)` makes one that did not exist. */
+export function requestOpen(name, create) {
   return new Promise((resolve, reject) => {
     if (typeof indexedDB === "undefined") {
       reject(new Error("IndexedDB is not available"));
@@ -354,7 +382,7 @@ function requestOpen(name, create) {
     request.onupgradeneeded = () => create(request.result, request.transaction);
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
-    request.onblocked = () => reject(new Error("the ranking database is held by another tab"));
+    request.onblocked = () => reject(new Error(`the database ${name} is held by another tab`));
   });
 }
 

@@ -18,6 +18,9 @@ const CORE = "qelvo.wasm";
 // names its own by its scope and deletes only its own.
 const SCOPE = new URL(self.registration.scope);
 const OWN_CACHES = `qelvo ${SCOPE.pathname} `;
+// The class server's answers are live (a class's state, its event stream): the worker leaves
+// them to the network, so a stream is the page's own and never held open by the worker.
+const API_PATH = `${SCOPE.pathname}api/`;
 const CACHE = OWN_CACHES + PRECACHE.version;
 // Versions before the caches carried their scope were named "qelvo-" and the version.
 const UNSCOPED_CACHE = /^qelvo-[0-9a-f]+$/;
@@ -29,7 +32,9 @@ const manifest = new Map(
 self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
-      const checked = await Promise.all(PRECACHE.files.map((file) => fetchChecked(file.url)));
+      // The first version a browser installs reads what the page just fetched.
+      const fetching = self.registration.active === null ? fetchCheckedOnce : fetchChecked;
+      const checked = await Promise.all(PRECACHE.files.map((file) => fetching(file.url)));
       await compileCore(checked);
       await fillCache(checked);
     })(),
@@ -54,7 +59,9 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  if (url.pathname.startsWith(API_PATH)) return;
   if (request.mode === "navigate") event.waitUntil(startRepair());
   event.respondWith(cachedOrNetwork(request));
 });
@@ -63,7 +70,23 @@ self.addEventListener("fetch", (event) => {
 // resolves {url, response, body} once its size and hash are the built ones; rejects otherwise.
 // `response` is still unread, to be kept as the host sent it.
 async function fetchChecked(url) {
-  const fetched = await fetch(new Request(url, { cache: "reload" }));
+  return fetchBuilt(url, "reload");
+}
+
+// The same for the first version a browser installs, which takes the copy in the HTTP cache
+// when it is the file built: the page registers the worker once it has loaded (updates.js), so
+// that the site is not downloaded a second time on a first visit. A file the cache lacks or
+// holds with other bytes is downloaded as by fetchChecked.
+async function fetchCheckedOnce(url) {
+  try {
+    return await fetchBuilt(url, "force-cache");
+  } catch {
+    return fetchChecked(url);
+  }
+}
+
+async function fetchBuilt(url, cache) {
+  const fetched = await fetch(new Request(url, { cache }));
   if (!fetched.ok) throw new Error(`${url}: HTTP ${fetched.status}`);
   const response = fetched.clone();
   const body = await fetched.arrayBuffer();

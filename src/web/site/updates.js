@@ -32,8 +32,11 @@ export class VersionUpdates {
       if (controlled) this.#tookOver();
       controlled = true;
     });
-    navigator.serviceWorker
-      .register("sw.js")
+    // Registered once the page has loaded: the worker's install then finds the files the page
+    // fetched in the HTTP cache instead of downloading the site a second time, and takes no
+    // bandwidth from the page's own start.
+    pageLoaded()
+      .then(() => navigator.serviceWorker.register("sw.js"))
       .then((registration) => {
         this.#follow(registration.waiting);
         this.#follow(registration.installing);
@@ -80,4 +83,13 @@ export class VersionUpdates {
     const idle = !this.#touched && !this.#playing() && !document.querySelector("dialog[open]");
     if (idle) location.reload();
   }
+}
+
+// After the load event (every file the first HTML asks for has arrived) and the tasks it started.
+function pageLoaded() {
+  return new Promise((resolve) => {
+    const loaded = () => setTimeout(resolve, 0);
+    if (document.readyState === "complete") loaded();
+    else window.addEventListener("load", loaded, { once: true });
+  });
 }

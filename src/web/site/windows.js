@@ -8,7 +8,7 @@
 import { bindControl } from "./controls.js";
 import { applyState } from "./element_state.js";
 import { forwardArrows } from "./keys.js";
-import { bindMenuBar } from "./menus.js";
+import { bindMenuBar, showMenu } from "./menus.js";
 import { ViewportFit } from "./viewport.js";
 
 export class Windows {
@@ -68,6 +68,12 @@ export class Windows {
     }
   }
 
+  // A menu of the main window's menu bar, shown or hidden.
+  showMenu(name, shown) {
+    const bar = this.main().root.querySelector(".menubar");
+    if (bar) showMenu(bar, name, shown);
+  }
+
   modalIsShown() {
     return [...this.#built.values()].some((win) => win.modal && isShown(win));
   }
@@ -119,6 +125,8 @@ export class Windows {
       // The core's news of the game, read out politely by a screen reader and never drawn.
       announcer: root.querySelector(".announcer"),
       appliedAnnouncements: 0,
+      title: root.querySelector(".titlebar .caption"),
+      tableCaption: table.caption,
     };
     if (table.main) forwardArrows(client, this.#events);
     else this.#closeOnEscape(win);

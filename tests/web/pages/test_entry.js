@@ -44,6 +44,17 @@ if (query.has("stuckidb")) {
   IDBFactory.prototype.open = () => ({});
 }
 
+// A profile whose storage refuses the class outbox's database and only it.
+if (query.has("failoutbox")) {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function (name, ...rest) {
+    if (String(name).startsWith("qelvo-class-outbox")) {
+      throw new DOMException("refused by the test", "UnknownError");
+    }
+    return open.call(this, name, ...rest);
+  };
+}
+
 const clock = new TestClock();
 let page = null;
 

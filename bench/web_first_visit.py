@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Qelvo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The page's first visit in Chromium and WebKit against the bare page, on loopback and on a slow
+line, and the bytes it costs.
+
+    bench/web_first_visit.py [rounds] [seconds]      (default 5 rounds, at most 900 s)
+
+Measures the site that the web build made (build/web/site), served from 127.0.0.1 on free ports:
+  - first paint (the page marks itself ready, then two animation frames: the whole window
+    drawn) and first click answered (a click on the start button at the first moment the page
+    takes one, then the frame after it), from the navigation's start, of the game and of the
+    bare page (bench/web_bare.html, one label in the same web font, which answers a click by
+    changing it); every load in a browser of its own (nothing cached, no service worker);
+    rounds interleave game and bare page, alternating which goes first, and the ratios are
+    taken per round, their median shown;
+  - under three conditions: local; the CPU slowed 4x (Chromium's
+    Emulation.setCPUThrottlingRate; WebKit's driver has nothing like it, so WebKit is not
+    measured there); a slow classroom line applied by this script's own server to every
+    response, the service worker's included (1.6 Mbit/s shared by all connections, each
+    response held 300 ms before its first byte), since a browser's network emulation does not
+    slow a worker's fetches;
+  - bytes (bodies sent, uncompressed) of a first visit, from the navigation until the service
+    worker holds the whole site, against what the page itself fetched to start (Resource
+    Timing), and of a repeat visit (the same browser, the page opened again);
+  - the first tap: a click through the browser's input on the start button of a page just
+    loaded (the tests' page, which asks nothing of the session first), from its pointerdown to
+    the first animation frame after its click.
+The timing hook is an inline script at the top of both pages' head, allowed by its hash in the
+page's policy; the site's manifest is stamped again so the service worker installs as built.
+Stops after the round that passes `seconds`.
+"""
+import base64
+import collections
+import functools
+import hashlib
+import http.server
+import json
+import pathlib
+import re
+import shutil
+import statistics
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+import harness  # noqa: E402
+
+ENGINES = ("chromium", "webkit")
+PAGES = {"game": "", "bare": "bare.html"}
+# The slow line: bits per second shared by every response, and each response's wait.
+LINE_RATE = 1_600_000
+LINE_DELAY_S = 0.300
+CPU_SLOWDOWN = 4
+CHUNK = 4096
+
+# Runs before anything of the page: notes when it marks itself ready, two frames on, and
+# (opened with CLICK) clicks at the first moment it takes clicks (the start button, or the bare
+# page's label).
+HOOK = """window.benchTimes = {};
+new MutationObserver((_, observer) => {
+  if (!document.documentElement.dataset.ready) return;
+  observer.disconnect();
+  benchTimes.ready = performance.now();
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    benchTimes.painted = performance.now();
+  }));
+  if (location.hash !== "#bench-click") return;
+  setTimeout(() => {
+    const target =
+      document.querySelector('#Form1 [data-name="Command1"]') ?? document.body.firstElementChild;
+    target.click();
+    requestAnimationFrame(() => { benchTimes.clicked = performance.now(); });
+  });
+}).observe(document.documentElement, {attributeFilter: ["data-ready"]});"""
+CLICK = "#bench-click"
+HOOK_SOURCE = "'sha256-" + base64.b64encode(hashlib.sha256(HOOK.encode()).digest()).decode() + "'"
+
+WATCH_FIRST_TAP = """
+    window.firstTap = {};
+    addEventListener('pointerdown', (e) => { firstTap.down = e.timeStamp; },
+                     {capture: true, once: true});
+    addEventListener('click', () => requestAnimationFrame(() => {
+      firstTap.frame = performance.now();
+    }), {once: true});"""
+
+# What the page fetched itself: each entry's name and body size.
+PAGE_ENTRIES = """
+    return [...performance.getEntriesByType('navigation'),
+            ...performance.getEntriesByType('resource')]
+      .map((e) => [new URL(e.name).pathname, e.decodedBodySize]);"""
+HOLDS_THE_SITE = """
+    const [count] = arguments;
+    if (!navigator.serviceWorker.controller) return false;
+    const names = (await caches.keys()).filter((name) => name.startsWith('qelvo '));
+    if (names.length !== 1) return false;
+    return (await (await caches.open(names[0])).keys()).length === count;"""
+
+
+class Line:
+    """A link of LINE_RATE shared by every response: each chunk waits for its turn on it."""
+
+    def __init__(self, rate):
+        self.seconds_per_byte = 8 / rate
+        self.free_at = 0.0
+        self.lock = threading.Lock()
+
+    def send(self, data, write):
+        for at in range(0, len(data), CHUNK):
+            chunk = data[at:at + CHUNK]
+            with self.lock:
+                start = max(time.monotonic(), self.free_at)
+                self.free_at = start + len(chunk) * self.seconds_per_byte
+                done = self.free_at
+            time.sleep(max(0.0, done - time.monotonic()))
+            write(chunk)
+
+
+class BenchHandler(harness.QuietHandler):
+    """The tests' static server, with the hook's hash in its policy; it counts the bodies it
+    sends and, on a slow line, holds and paces every response."""
+    line = None  # set per server by serve()
+    sent = None
+
+    def send_response(self, code, message=None):
+        if self.line:
+            time.sleep(LINE_DELAY_S)
+        super().send_response(code, message)
+
+    def copyfile(self, source, destination):
+        data = source.read()
+        self.sent[self.path.split("?", 1)[0]] += len(data)
+        if self.line:
+            self.line.send(data, destination.write)
+        else:
+            destination.write(data)
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        policy = harness.POLICY.replace("script-src 'self'", f"script-src 'self' {HOOK_SOURCE}")
+        self.send_header("Content-Security-Policy", policy)
+        http.server.SimpleHTTPRequestHandler.end_headers(self)
+
+
+def make_site(work, name, with_test_pages):
+    """A copy of the built site with the bare page and the hook; the tests' pages (which the
+    first tap uses) are left out of the copy whose bytes are counted, as a real site has none."""
+    harness.settings.update(built_site=ROOT / "build" / "web" / "site")
+    site = harness.make_site(work, name)
+    if not harness.has_core(site):
+        sys.exit("no WebAssembly build: run scripts/web.sh build first")
+    if not with_test_pages:
+        shutil.rmtree(site / "test")
+    for suffix in ("html", "css", "js"):
+        (site / f"bare.{suffix}").write_bytes((ROOT / "bench" / f"web_bare.{suffix}").read_bytes())
+    for page in ("index.html", "bare.html"):
+        path = site / page
+        text = path.read_text(encoding="utf-8")
+        text = text.replace("<head>", f"<head>\n  <script>{HOOK}</script>", 1)
+        # The page's own policy (its meta element) allows the hook by its hash too.
+        text = re.sub(r"script-src 'self'", f"script-src 'self' {HOOK_SOURCE}", text, count=1)
+        path.write_text(text, encoding="utf-8")
+    web_site = harness.load_site_script()
+    web_site.stamp_service_worker(site)
+    return site
+
+
+def precache(site):
+    """The service worker's manifest, as stamped into sw.js."""
+    line = next(line for line in (site / "sw.js").read_text(encoding="utf-8").splitlines()
+                if line.startswith("const PRECACHE = "))
+    return json.loads(line.removeprefix("const PRECACHE = ").removesuffix(";"))
+
+
+def serve(site, line):
+    server = harness.SiteServer(site).start()
+    handler = type("Handler", (BenchHandler,), {"line": line, "sent": collections.Counter()})
+    server.httpd.RequestHandlerClass = functools.partial(handler, directory=str(site))
+    server.sent = handler.sent
+    return server
+
+
+def open_browser(engine, work):
+    harness.settings["browser"] = engine
+    driver = harness.start_browser(work, 1366, 768)
+    driver.set_script_timeout(120)
+    return driver
+
+
+def load(engine, work, server, page, cpu=1):
+    """(first paint, first click answered) in ms from the navigation, in a browser of its own."""
+    driver = open_browser(engine, work)
+    try:
+        if cpu != 1:
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        driver.get(server.url(PAGES[page] + CLICK))
+        harness.wait_for(driver, "return window.benchTimes?.painted && benchTimes.clicked", 120)
+        times = driver.execute_script("return benchTimes")
+        return times["painted"], times["clicked"]
+    finally:
+        driver.quit()
+
+
+def visit_bytes(engine, work, server, site):
+    """Bytes sent for a first visit and for a repeat one, and what the page fetched to start."""
+    files = len(precache(site)["files"])
+    driver = open_browser(engine, work)
+    try:
+        server.sent.clear()
+        driver.get(server.url())
+        harness.wait_for(driver, "return window.benchTimes?.painted")
+        needed = collections.Counter()
+        for name, size in driver.execute_script(PAGE_ENTRIES):
+            needed[name] += size
+        harness.run_async(driver, "await navigator.serviceWorker.ready;")
+        harness.wait_for(driver, "return (async () => {" + HOLDS_THE_SITE + "})()", 60, files)
+        first = dict(server.sent)
+        server.sent.clear()
+        driver.get(server.url())
+        harness.wait_for(driver, "return window.benchTimes?.painted")
+        time.sleep(1)  # the worker's update check and repair, which run after the paint
+        return first, dict(server.sent), needed
+    finally:
+        driver.quit()
+
+
+def first_tap(engine, work, server):
+    # On the tests' page, which does not ask whether the session keeps its storage: WebKit's
+    # driver gives it one that does not, and the page would say so in a message box first.
+    driver = open_browser(engine, work)
+    try:
+        driver.get(server.url(harness.TEST_PAGE))
+        harness.wait_for(driver, "return window.benchTimes?.painted")
+        driver.execute_script(WATCH_FIRST_TAP)
+        driver.find_element("css selector", '#Form1 [data-name="Command1"]').click()
+        harness.wait_for(driver, "return window.firstTap.frame")
+        return driver.execute_script("return firstTap.frame - firstTap.down")
+    finally:
+        driver.quit()
+
+
+def conditions(engine):
+    yield "local", "local", 1
+    if engine == "chromium":
+        yield f"CPU {CPU_SLOWDOWN}x", "local", CPU_SLOWDOWN
+    yield "slow line", "slow", 1
+
+
+def print_bytes(engine, first, repeat, needed):
+    total, page = sum(first.values()), sum(needed.values())
+    twice = sorted(name for name, size in first.items()
+                   if needed.get(name) and size > needed[name])
+    print(f"{engine}: first visit {total} bytes sent, the page fetched {page} to start "
+          f"({total / page:.3f}x); repeat visit {sum(repeat.values())} bytes "
+          f"({', '.join(f'{n} {s}' for n, s in sorted(repeat.items())) or 'none'})")
+    if twice:
+        print(f"  sent more than the page fetched: {', '.join(twice)}")
+
+
+def main():
+    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    budget = float(sys.argv[2]) if len(sys.argv) > 2 else 900
+    engines = [e for e in ENGINES if not harness.missing_programs(e)]
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="qelvo-bench-") as work:
+        site = make_site(work, "site", True)
+        plain = make_site(work, "plain", False)
+        servers = {"local": serve(site, None), "slow": serve(site, Line(LINE_RATE)),
+                   "plain": serve(plain, None)}
+        try:
+            for engine in engines:
+                print_bytes(engine, *visit_bytes(engine, work, servers["plain"], plain))
+            times = collections.defaultdict(list)  # (engine, condition, page) -> [(paint, click)]
+            done = 0
+            for i in range(rounds):
+                for engine in engines:
+                    for condition, line, cpu in conditions(engine):
+                        order = list(PAGES) if i % 2 == 0 else list(reversed(PAGES))
+                        for page in order:
+                            times[engine, condition, page].append(
+                                load(engine, work, servers[line], page, cpu))
+                done += 1
+                if time.monotonic() - started > budget:
+                    break
+            print(f"{done} rounds; first paint and first click answered, ms from the navigation "
+                  "(median), game / bare (median of the rounds' ratios):")
+            for engine in engines:
+                for condition, _, _ in conditions(engine):
+                    game, bare = times[engine, condition, "game"], times[engine, condition, "bare"]
+                    cells = []
+                    for k, label in ((0, "paint"), (1, "click")):
+                        ratio = statistics.median(g[k] / b[k] for g, b in zip(game, bare))
+                        cells.append(f"{label} {statistics.median(g[k] for g in game):.0f} / "
+                                     f"{statistics.median(b[k] for b in bare):.0f} = {ratio:.2f}")
+                    print(f"  {engine:8} {condition:10} " + ";  ".join(cells))
+            for engine in engines:
+                taps = [first_tap(engine, work, servers["local"]) for _ in range(done)]
+                print(f"{engine}: first tap -> next frame median {statistics.median(taps):.1f} ms,"
+                      f" worst {max(taps):.1f} ms, of {done} fresh pages")
+        finally:
+            for server in servers.values():
+                server.stop()
+            harness.stop_display()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Qelvo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The rate limits shared by every instance on one PostgreSQL database, so that a client sending
+// through several of them is counted once. The same buckets as in memory, kept in unlogged
+// tables (never in the write-ahead log or a backup, emptied after a crash) on a connection of
+// their own, each count its own short transaction: no lock on them is held while a request's
+// transaction waits for its flush. A client is kept under a keyed hash of its address, never
+// the address, and forgotten once it has been quiet, as in memory. When the database cannot be
+// reached a request is let through: the store answers it then.
+
+#include "server/core/rate_limits.h"
+
+#include <string>
+
+struct pg_conn;
+
+namespace qelvo::server {
+
+class PostgresRateLimits : public RateLimits {
+public:
+    // Connects to `address`, whose schema the store has made; throws StoreError when it cannot.
+    PostgresRateLimits(const Clock& clock, SecretSource& secrets, std::string address);
+    ~PostgresRateLimits() override;
+
+    RetryAfter takeClassCreation(const std::string& client) override;
+    RetryAfter takeResultPost(const std::string& client) override;
+    RetryAfter checkCode(const std::string& client, const std::string& code) override;
+    void countUnknownCode(const std::string& client) override;
+    void countReachedCode(const std::string& client, const std::string& code) override;
+
+private:
+    class Statements;
+
+    bool connected();
+    std::string keyOf(const std::string& client) const;
+    RetryAfter take(const std::string& client, const char* kind, const Rate& rate);
+    void forgetQuietClients();
+
+    const Clock& clock_;
+    SecretSource& secrets_;
+    std::string address_;
+    pg_conn* connection_ = nullptr;
+    std::string secret_;
+    double forgotAt_ = 0;
+    // What the last check read of a client's reaching a code.
+    struct Reached {
+        std::string client;
+        std::string code;
+        double at = 0;
+    } lastReached_;
+};
+
+}  // namespace qelvo::server
