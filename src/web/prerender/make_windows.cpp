@@ -215,8 +215,8 @@ const char* alignName(Align align)
 std::string fontRules(double points, bool bold, bool italic)
 {
     const double stroke = caption_fit::boldStrokePerEm(points, bold);
-    std::string rules = "font-size:" + number(points) + "pt;font-weight:" +
-                        (bold && stroke <= 0 ? "bold" : "normal") + ";";
+    std::string rules = "font-size:" + number(points) +
+                        "pt;font-weight:" + (bold && stroke <= 0 ? "bold" : "normal") + ";";
     if (stroke > 0) {
         rules += "-webkit-text-stroke:" + number(stroke) + "em currentColor;";
     }
@@ -292,8 +292,8 @@ public:
                    ";--main-client-height:" + pixels(table_.clientHeight) + "}\n";
         }
         for (const Element& element : elements_) {
-            css += "#" + id + " [data-name=\"" + element.name + "\"]{" + controlRules(element) +
-                   "}\n";
+            css +=
+                "#" + id + " [data-name=\"" + element.name + "\"]{" + controlRules(element) + "}\n";
         }
     }
 
@@ -341,8 +341,7 @@ private:
         for (const MenuRow& menu : table_.menus) {
             // A menu of what this site may not have (a class server) waits until the page knows.
             html += std::string("<div class=\"menu\"") + (menu.needsClassServer ? " hidden" : "") +
-                    "><button class=\"menu-title\" type=\"button\"" +
-                    attr("data-name", menu.name) +
+                    "><button class=\"menu-title\" type=\"button\"" + attr("data-name", menu.name) +
                     " aria-haspopup=\"menu\" aria-expanded=\"false\">" + text(menu.caption) +
                     "</button><div class=\"menu-items\" role=\"menu\" hidden>";
             for (const MenuItemRow& item : menu.items) {
@@ -359,7 +358,8 @@ private:
             return "<div class=\"separator\" role=\"separator\"></div>";
         }
         const ElementState s = menuState(item);
-        std::string html = "<button class=\"menu-item\" type=\"button\"" + attr("data-name", item.name);
+        std::string html =
+            "<button class=\"menu-item\" type=\"button\"" + attr("data-name", item.name);
         if (*item.pageShortcut != '\0') {
             std::string keys = item.pageShortcut;
             if (keys.starts_with("Ctrl+")) {
@@ -435,16 +435,16 @@ private:
         const std::string drawn = withLineBreaks(s.caption, row);
         switch (row.kind) {
         case ControlKind::TextBox:
-            html += " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" + attr("value", drawn) +
-                    ">";
+            html += " type=\"text\" autocomplete=\"off\" spellcheck=\"false\"" +
+                    attr("value", drawn) + ">";
             return;
         case ControlKind::Button:
             html += " type=\"button\">" + text(drawn);
             break;
         case ControlKind::Frame: {
             const std::string legend = std::string(table_.name) + "-" + element.name + "-legend";
-            html += " role=\"group\"" + attr("aria-labelledby", legend) + "><span class=\"legend\"" +
-                    attr("id", legend) + ">" + text(drawn) + "</span>";
+            html += " role=\"group\"" + attr("aria-labelledby", legend) +
+                    "><span class=\"legend\"" + attr("id", legend) + ">" + text(drawn) + "</span>";
             writeChildren(row.name, html);
             break;
         }
