@@ -8,7 +8,7 @@
 # beside the new ones; the module and what scripts/web-site.py makes stay (its compressed forms
 # are made anew).
 cmake_minimum_required(VERSION 3.25)
-set(MADE_BY_THE_BUILD qelvo.js qelvo.wasm fonts icons)
+set(MADE_BY_THE_BUILD qelvo.js qelvo.wasm windows.css fonts icons)
 file(MAKE_DIRECTORY ${DESTINATION})
 file(GLOB present RELATIVE ${DESTINATION} ${DESTINATION}/*)
 foreach(name IN LISTS present)

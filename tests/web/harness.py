@@ -32,6 +32,14 @@ settings = {"browser": "chromium", "built_site": None, "server": None}
 TEST_PAGE = "test-clock.html"
 SITE_ENTRY = '<script type="module" src="main.js"></script>'
 TEST_ENTRY = '<script type="module" src="test/test_entry.js"></script>'
+# The same page with no entry (the window the build wrote, before the page takes it over: a test
+# adds the entry itself), and with no script of the site at all.
+NO_ENTRY_PAGE = "test-no-entry.html"
+NO_SCRIPT_PAGE = "test-no-script.html"
+FIRST_FIT = '<script type="module" src="first_fit.js"></script>'
+TEST_PAGES = {TEST_PAGE: {SITE_ENTRY: TEST_ENTRY},
+              NO_ENTRY_PAGE: {SITE_ENTRY: ""},
+              NO_SCRIPT_PAGE: {SITE_ENTRY: "", FIRST_FIT: ""}}
 # The test page also records every violation of the page's policy, from before the first element
 # the policy could block (pages/csp_watch.js).
 HEAD = "<head>"
@@ -60,7 +68,8 @@ def make_site(work_dir, name="site"):
     shutil.copytree(SOURCE / "src" / "web" / "site", site)
     built = settings["built_site"]
     if built:
-        for name in ("qelvo.js", "qelvo.wasm"):
+        # The core, and the windows the build wrote into the page with their style sheet.
+        for name in ("qelvo.js", "qelvo.wasm", "index.html", "windows.css"):
             if (built / name).exists():
                 shutil.copy(built / name, site / name)
     shutil.copytree(SOURCE / "tests" / "web" / "pages", site / "test")
@@ -78,36 +87,38 @@ def has_core(site):
 
 
 class HeldRequests:
-    """Requests for one file that a test keeps waiting until it lets them go: the page as it
-    looks before the file arrives."""
+    """Requests for some files that a test keeps waiting until it lets them go: the page as it
+    looks before the files arrive."""
 
     def __init__(self):
-        self.name = None
+        self.names = ()
         self.released = threading.Event()
 
-    def hold(self, name):
+    def hold(self, *names):
         self.released.clear()
-        self.name = name
+        self.names = names
 
     def release(self):
-        self.name = None
+        self.names = ()
         self.released.set()
 
     def wait_if_held(self, path):
-        if self.name and path.endswith("/" + self.name):
+        if any(path.endswith("/" + name) for name in self.names):
             self.released.wait(timeout=60)
 
 
 held = HeldRequests()
 
 
-def test_page_of(index):
-    """The bytes of the test page made from the site's index.html `index`, or None when that
-    does not load main.js as its one entry."""
+def test_page_of(index, replacements=TEST_PAGES[TEST_PAGE]):
+    """The bytes of the test page made from the site's index.html `index`, each of its lines
+    `replacements` names replaced, or None when that does not load main.js as its one entry."""
     page = index.read_text(encoding="utf-8")
-    if page.count(SITE_ENTRY) != 1 or page.count(HEAD) != 1:
+    if any(page.count(line) != 1 for line in replacements) or page.count(HEAD) != 1:
         return None
-    return page.replace(SITE_ENTRY, TEST_ENTRY).replace(HEAD, WATCHED_HEAD).encode()
+    for line, replacement in replacements.items():
+        page = page.replace(line, replacement)
+    return page.replace(HEAD, WATCHED_HEAD).encode()
 
 
 def write_test_page(site):
@@ -124,14 +135,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         path = self.path.split("?", 1)[0]
         held.wait_if_held(path)
-        if path.endswith("/" + TEST_PAGE):
-            self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html")
+        name = path.rsplit("/", 1)[-1]
+        if name in TEST_PAGES:
+            self.send_test_page(pathlib.Path(self.translate_path(path)).parent / "index.html",
+                                TEST_PAGES[name])
         else:
             super().do_GET()
 
-    def send_test_page(self, index):
-        """The test page of the site whose index.html is `index` (a copy may sit in a folder)."""
-        body = test_page_of(index)
+    def send_test_page(self, index, replacements):
+        """A test page of the site whose index.html is `index` (a copy may sit in a folder)."""
+        body = test_page_of(index, replacements)
         if body is None:
             self.send_error(500, "index.html does not load main.js as its one entry")
             return

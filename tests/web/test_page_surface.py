@@ -131,33 +131,6 @@ class HeardGame(CorePage):
         self.assertEqual(["式の形", "(x+a)(x+b)", "1"], [t.strip() for t in texts[at + 1:at + 4]])
 
 
-class LoadingText(CorePage):
-    def test_loading_text_shows_until_the_window_is_drawn_without_moving_it(self):
-        self.watching_policy = True
-        self.addCleanup(self.assert_no_policy_violation)
-        self.addCleanup(harness.held.release)
-        harness.held.hold("qelvo.wasm")
-        self.driver.execute_script("location.href = arguments[0]",
-                                   self.server.url(harness.TEST_PAGE))
-        loading = harness.wait_for(self.driver, """
-            const p = document.getElementById('loading');
-            if (!p || document.readyState === 'loading') return null;
-            const s = getComputedStyle(p);
-            return [p.textContent, s.display, s.color, getComputedStyle(document.documentElement)
-                    .backgroundColor, Boolean(document.getElementById('Form1'))];""")
-        self.assertEqual(["読み込んでいます…", "flex", "rgb(255, 255, 255)", "rgb(64, 64, 64)",
-                          False], loading)
-        harness.held.release()
-        harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
-        self.assertFalse(self.driver.find_element(By.ID, "loading").is_displayed())
-        drawn = self.driver.execute_script(RECT, self.driver.find_element(By.ID, "Form1"))
-        # The same page with no text before it draws its window in the same place.
-        self.driver.execute_script("document.getElementById('loading').remove();"
-                                   "window.dispatchEvent(new Event('resize'))")
-        self.assertEqual(drawn, self.driver.execute_script(
-            RECT, self.driver.find_element(By.ID, "Form1")))
-
-
 class OneScaledSurface(CorePage):
     """Message boxes and menus drawn at the windows' scale, inside the viewport."""
 

@@ -1,93 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One element for each control row of a window's table, placed and styled by the row alone.
-import { element, px } from "./dom.js";
+// Each control row's element, as the build wrote it into the page (src/web/prerender): bound to
+// the controller, and its caption and spoken text set as the core's state says.
 import { wireNameBox } from "./name_entry.js";
-
-const CONTROL_TAGS = {
-  label: "div",
-  fittedLabel: "div",
-  button: "button",
-  frame: "div",
-  line: "div",
-  textBox: "input",
-};
-
-const TEXT_ALIGN = { left: "left", centre: "center", right: "right" };
 
 // The kinds whose caption is drawn as it stands but read from a hidden copy, which the state
 // may word differently (an exponent joined to its x, blanks of the layout dropped): a name given
 // to a plain element by attribute is not read by every screen reader, its text is.
 const READ_FROM_COPY = new Set(["label", "fittedLabel"]);
 
-// A control of the window made from `table`; `events` is the controller its events go to.
-export function createControl(table, control, events) {
-  const el = element(CONTROL_TAGS[control.kind], `control ${control.kind}`);
-  if (READ_FROM_COPY.has(control.kind)) {
-    const shown = element("span", "shown");
-    shown.setAttribute("aria-hidden", "true");
-    el.append(shown, element("span", "spoken"));
-  }
-  el.dataset.name = control.name;
-  placeBox(el, control.box, table.twipsPerPixel);
-  // A label sized to its text may grow from it (caption_fit.js).
+// Binds `el`, the element of `control` in the window made from `table`, to `events`, the
+// controller its events go to.
+export function bindControl(table, control, el, events) {
+  // A label sized to its text may grow from its sheet's height (caption_fit.js).
   el.tableHeight = el.style.height;
-  applyFont(el, control.font);
-  // An exponent leaves its background unpainted: it sits on the text it belongs to and must not
-  // hide the sign next to its x where the page's face draws blanks narrower than the layout's.
-  if (control.back && !control.raised) el.style.background = control.back;
-  if (control.text) el.style.color = control.text;
-  // A button's caption is centred whatever its row says, as on the desktop.
-  if (control.kind !== "button") el.style.textAlign = TEXT_ALIGN[control.align] || "left";
-  el.classList.toggle("wrap", Boolean(control.wrap));
-  el.classList.toggle("lined", control.lineStarts?.length > 0);
-  el.classList.toggle("raised", Boolean(control.raised));
-  if (control.description) el.setAttribute("aria-description", control.description);
-  // Read as each step comes, without interrupting: the countdown.
-  if (control.spokenAtEachChange) {
-    el.setAttribute("role", "timer");
-    el.setAttribute("aria-live", "polite");
-    el.setAttribute("aria-atomic", "true");
-  }
-  wireByKind(el, table.id, control, events);
-  setCaption(el, control, control.caption);
-  setSpoken(el, control.kind, control.accessibleName, control.caption);
-  return el;
-}
-
-function wireByKind(el, windowId, control, events) {
   if (control.kind === "button") {
-    el.type = "button";
-    el.addEventListener("click", () => events.send("click", windowId, control.name));
+    el.addEventListener("click", () => events.send("click", table.id, control.name));
   } else if (control.kind === "textBox") {
-    wireNameBox(el, windowId, control.name, events);
-  } else if (control.kind === "frame") {
-    el.setAttribute("role", "group");
-    const legend = element("span", "legend");
-    legend.id = `${windowId}-${control.name}-legend`;
-    el.setAttribute("aria-labelledby", legend.id);
-    el.append(legend);
-  } else if (control.kind === "line") {
-    el.setAttribute("aria-hidden", "true");
+    wireNameBox(el, table.id, control.name, events);
   }
-}
-
-function placeBox(el, box, twipsPerPixel) {
-  el.style.left = px(box.left, twipsPerPixel);
-  el.style.top = px(box.top, twipsPerPixel);
-  el.style.width = px(box.width, twipsPerPixel);
-  el.style.height = px(box.height, twipsPerPixel);
-}
-
-export function applyFont(el, font) {
-  if (!font) return;
-  el.style.fontSize = `${font.points}pt`;
-  // The face has no bold: the browser's own emboldening serves, but for a large caption, whose
-  // bold is a stroke as on the desktop.
-  const stroked = font.bold && font.boldStroke > 0;
-  el.style.fontWeight = font.bold && !stroked ? "bold" : "normal";
-  if (stroked) el.style.webkitTextStroke = `${font.boldStroke}em currentColor`;
-  el.style.fontStyle = font.italic ? "italic" : "normal";
 }
 
 export function setCaption(el, control, caption) {

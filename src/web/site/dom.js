@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small helpers for making elements from the tables.
+// Small helpers for making elements.
 
 export function element(tag, className, text) {
   const el = document.createElement(tag);

@@ -51,7 +51,7 @@ function applyElement(win, el, s) {
   el.hidden = !s.shown;
   if ("disabled" in el) el.disabled = !s.enabled;
   else el.toggleAttribute("aria-disabled", !s.enabled);
-  el.style.textDecoration = s.underline ? "underline" : "";
+  el.classList.toggle("underlined", Boolean(s.underline));
   if (el.getAttribute("role") === "menuitemcheckbox") {
     el.setAttribute("aria-checked", String(Boolean(s.checked)));
   }
@@ -79,18 +79,19 @@ function placeExponents(win, state) {
     if (!control?.exponent || !s.shown || s.exponentAfter < 0) return [];
     const exponent = win.elements.get(control.exponent);
     const text = captionText(win.elements.get(s.name), control.kind);
-    const left = exponentLeft(text, exponent, drawnIndex(control, s.caption, s.exponentAfter), s);
+    const start = drawnIndex(control, s.caption, s.exponentAfter);
+    const end = start + ([...s.caption][s.exponentAfter] || "").length;
+    const left = exponentLeft(text, exponent, start, end);
     return left === null ? [] : [[exponent, left]];
   });
   for (const [exponent, left] of exponents) exponent.style.left = `${left}px`;
 }
 
-// The exponent's left edge goes right after the drawn base character (an "x" of the caption),
-// measured in the face the page draws: the table's left was made for another face. Null when
-// there is nothing to measure.
-function exponentLeft(text, exponent, start, s) {
+// The exponent's left edge goes right after the drawn base character (an "x" of the caption,
+// from `start` to `end` of its drawn `text`), measured in the face the page draws: the table's
+// left was made for another face. Null when there is nothing to measure.
+export function exponentLeft(text, exponent, start, end) {
   if (!exponent || !text) return null;
-  const end = start + ([...s.caption][s.exponentAfter] || "").length;
   if (end > text.length || end === start) return null;
   const range = document.createRange();
   range.setStart(text, start);

@@ -1,38 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's menu bar, from its table's menus; a picked item goes to `onPick(name)`.
-// A menu that needs a class server stays hidden until showMenu shows it.
-import { element } from "./dom.js";
+// The main window's menu bar, as the build wrote it from the table's menus: a picked item goes
+// to `onPick(name)`. A menu that needs a class server stays hidden until showMenu shows it.
 
-export function menuBar(menus, onPick) {
-  const bar = element("nav", "menubar");
-  bar.setAttribute("role", "menubar");
-  for (const menu of menus) bar.append(dropDown(menu, onPick));
+export function bindMenuBar(bar, onPick) {
   document.addEventListener("pointerdown", (event) => {
     if (!bar.contains(event.target)) closeMenus(bar);
   });
   bar.addEventListener("keydown", (event) => {
     if (event.key === "Escape") closeMenus(bar);
   });
-  return bar;
-}
-
-function dropDown(menu, onPick) {
-  const title = element("button", "menu-title", menu.caption);
-  title.type = "button";
-  title.dataset.name = menu.name;
-  title.setAttribute("aria-haspopup", "menu");
-  title.setAttribute("aria-expanded", "false");
-  const list = element("div", "menu-items");
-  list.setAttribute("role", "menu");
-  list.hidden = true;
-  for (const item of menu.items) list.append(menuItem(item, () => onPick(item.name)));
-  title.addEventListener("click", () => toggleMenu(title, list));
-  const holder = element("div", "menu");
-  holder.append(title, list);
-  // A menu of what this site may not have (a class server) waits until the page knows.
-  holder.hidden = Boolean(menu.needsClassServer);
-  return holder;
+  for (const title of bar.querySelectorAll(".menu-title")) {
+    const list = title.nextElementSibling;
+    title.addEventListener("click", () => toggleMenu(title, list));
+  }
+  // Picking an item closes the menus first.
+  for (const item of bar.querySelectorAll(".menu-item")) {
+    item.addEventListener("click", () => {
+      closeMenus(bar);
+      onPick(item.dataset.name);
+    });
+  }
 }
 
 /** Shows or hides the menu `name` of the menu bar `bar`. */
@@ -42,29 +30,6 @@ export function showMenu(bar, name, shown) {
   if (!holder) return;
   if (!shown) closeMenus(bar);
   holder.hidden = !shown;
-}
-
-// An item of a drop-down list, or its separator; picking it closes the menus first.
-function menuItem(item, onPick) {
-  if (item.separator) {
-    const line = element("div", "separator");
-    line.setAttribute("role", "separator");
-    return line;
-  }
-  const button = element("button", "menu-item", item.caption);
-  button.type = "button";
-  button.dataset.name = item.name;
-  // Drawn beside the caption by the style sheet, so the item's text stays its caption.
-  if (item.shortcut) {
-    button.dataset.shortcut = item.shortcut;
-    button.setAttribute("aria-keyshortcuts", item.shortcut.replace(/\bCtrl\b/, "Control"));
-  }
-  button.setAttribute("role", item.checkable ? "menuitemcheckbox" : "menuitem");
-  button.addEventListener("click", () => {
-    closeMenus(button.closest(".menubar"));
-    onPick();
-  });
-  return button;
 }
 
 function toggleMenu(title, list) {

@@ -41,11 +41,7 @@ export async function startPage({ clock, probeSession = true }) {
     await dialogs.inform(...CORE_MISSING);
     return null;
   }
-  windows = new Windows(
-    document.getElementById("desktop"),
-    document.getElementById("ended"),
-    core.windows(),
-  );
+  windows = new Windows(document.getElementById("ended"), core.windows());
   const controller = new PageController(core, windows, () => updates.takeOverIfQuiet());
   const notices = new StorageNotices(dialogs, core.notices());
   const files = new PlayerFiles({

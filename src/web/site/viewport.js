@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 const SCREEN_MARGIN_PX = 8;
+// The style sheet scales and places the main window itself where the engine can divide a length
+// by a length (style.css), before any script has run.
+const SHEET_SCALES = CSS.supports("scale", "calc(1px / 1px)");
 
 // Every window at the main window's scale, the largest that fits the viewport, in its middle.
 // The scale is worked out at the first placing after a resize and kept until the next one.
@@ -14,12 +17,14 @@ export class ViewportFit {
 
   place(root, mainRoot) {
     this.#scale ??= this.#fittingScale(mainRoot);
+    if (SHEET_SCALES && root === mainRoot) return;
     const left = (window.innerWidth - root.offsetWidth * this.#scale) / 2;
     const top = (window.innerHeight - root.offsetHeight * this.#scale) / 2;
     root.style.left = `${Math.round(left)}px`;
     root.style.top = `${Math.round(top)}px`;
   }
 
+  // The style sheet's scale, or (where the sheet cannot work it out) the same set on the page.
   #fittingScale(main) {
     if (main.hidden) return 1; // after quitting: nothing left to fit
     const scale = Math.max(
@@ -29,7 +34,7 @@ export class ViewportFit {
         (window.innerHeight - 2 * SCREEN_MARGIN_PX) / main.offsetHeight,
       ),
     );
-    document.documentElement.style.setProperty("--scale", String(scale));
+    if (!SHEET_SCALES) document.documentElement.style.setProperty("--scale", String(scale));
     return scale;
   }
 }

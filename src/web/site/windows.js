@@ -1,18 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's view: the windows built from the core's tables, shown and hidden as the core asks,
-// and the core's state applied to them after every event. The side windows are built at their
-// first opening, so a visit starts with the main window alone. Events go to the controller bound
+// The page's view: the windows the build wrote into the page from the core's tables, bound to the
+// controller, shown and hidden as the core asks, and the core's state applied to them after
+// every event. The page takes each window over at its first use: the main window, drawn from the
+// first HTML, at the start; a side window at its first opening. Events go to the controller bound
 // with bindEvents.
-import { applyFont, createControl } from "./controls.js";
-import { element, px } from "./dom.js";
+import { bindControl } from "./controls.js";
 import { applyState } from "./element_state.js";
 import { forwardArrows } from "./keys.js";
-import { menuBar, showMenu } from "./menus.js";
+import { bindMenuBar, showMenu } from "./menus.js";
 import { ViewportFit } from "./viewport.js";
 
 export class Windows {
-  #desktop;
   #ended;
   #tables = new Map();
   #built = new Map();
@@ -21,8 +20,7 @@ export class Windows {
   #viewport = new ViewportFit();
 
   // `ended` is what the page shows once the main window has been closed.
-  constructor(desktop, ended, tables) {
-    this.#desktop = desktop;
+  constructor(ended, tables) {
     this.#ended = ended;
     for (const table of tables) this.#tables.set(table.id, table);
     this.#mainId = tables.find((table) => table.main)?.id;
@@ -38,7 +36,7 @@ export class Windows {
 
   named(id) {
     if (!this.#built.has(id) && this.#tables.has(id)) {
-      this.#built.set(id, this.#build(this.#tables.get(id)));
+      this.#built.set(id, this.#adopt(this.#tables.get(id)));
     }
     return this.#built.get(id);
   }
@@ -88,6 +86,9 @@ export class Windows {
     for (const win of shown) {
       if (!win.placed) this.#place(win);
     }
+    // Its captions are fitted: the window drawn before the core loaded shows them now if it did
+    // not yet.
+    for (const win of shown) win.root.removeAttribute("data-unfitted");
   }
 
   // The viewport changed: every window is placed afresh at the next render.
@@ -101,29 +102,16 @@ export class Windows {
     win.placed = true;
   }
 
-  #build(table) {
-    const isMain = table.main;
-    const root = document.createElement(isMain ? "section" : "dialog");
-    root.id = table.id;
-    root.className = "window";
-    root.hidden = isMain;
-    root.setAttribute("aria-labelledby", `${table.id}-caption`);
-    const client = element("div", "client");
-    client.style.width = px(table.width, table.twipsPerPixel);
-    client.style.height = px(table.height, table.twipsPerPixel);
-    client.style.background = table.back;
-    applyFont(client, table.font);
-    const menus = isMain
-      ? [menuBar(table.menus, (name) => this.#send("click", table.id, name))]
-      : [];
-    // The core's news of the game, read out politely by a screen reader and never drawn.
-    const announcer = element("div", "announcer");
-    announcer.setAttribute("role", "status");
-    announcer.setAttribute("aria-atomic", "true");
-    const titleBar = this.#titleBar(table);
-    root.append(titleBar, ...menus, client, announcer);
-    this.#desktop.append(root);
-
+  #adopt(table) {
+    const root = document.getElementById(table.id);
+    if (!root) throw new Error(`the page has no window ${table.id}`);
+    const client = root.querySelector(".client");
+    if (table.main) {
+      bindMenuBar(root.querySelector(".menubar"), (name) => this.#send("click", table.id, name));
+    }
+    root.querySelector(".titlebar .close").addEventListener("click", () => {
+      this.#send("closed", table.id);
+    });
     const win = {
       id: table.id,
       root,
@@ -134,48 +122,29 @@ export class Windows {
       elements: new Map(),
       controls: new Map(),
       captionFit: table.captionFit,
-      announcer,
+      // The core's news of the game, read out politely by a screen reader and never drawn.
+      announcer: root.querySelector(".announcer"),
       appliedAnnouncements: 0,
-      title: titleBar.querySelector(".caption"),
+      title: root.querySelector(".titlebar .caption"),
       tableCaption: table.caption,
     };
-    if (isMain) forwardArrows(client, this.#events);
+    if (table.main) forwardArrows(client, this.#events);
     else this.#closeOnEscape(win);
-    this.#addControls(win, table, client);
+    this.#bindControls(win, table);
     return win;
   }
 
-  #addControls(win, table, client) {
+  #bindControls(win, table) {
     for (const control of table.controls) {
-      const el = createControl(table, control, this.#events);
-      const parent = control.parent ? win.elements.get(control.parent) : client;
-      parent.append(el);
+      const el = win.root.querySelector(`.client [data-name="${CSS.escape(control.name)}"]`);
+      if (!el) throw new Error(`the window ${table.id} has no element ${control.name}`);
+      bindControl(table, control, el, this.#events);
       win.elements.set(control.name, el);
       win.controls.set(control.name, control);
     }
-    // An exponent is read with the caption it belongs to, so it is not read again on its own.
-    for (const control of table.controls) {
-      if (control.exponent) win.elements.get(control.exponent)?.setAttribute("aria-hidden", "true");
-    }
-    table.tabOrder.forEach((name, index) => {
-      const el = win.elements.get(name);
-      if (el) el.tabIndex = index + 1;
-    });
     win.root.querySelectorAll("[role=menuitem], [role=menuitemcheckbox]").forEach((item) => {
       win.elements.set(item.dataset.name, item);
     });
-  }
-
-  #titleBar(table) {
-    const bar = element("div", "titlebar");
-    const caption = element("span", "caption", table.caption);
-    caption.id = `${table.id}-caption`;
-    const close = element("button", "close", "×");
-    close.type = "button";
-    close.setAttribute("aria-label", "閉じる");
-    close.addEventListener("click", () => this.#send("closed", table.id));
-    bar.append(caption, close);
-    return bar;
   }
 
   // Esc closes a side window as its close control does: a modal one through the dialog's own
