@@ -90,6 +90,33 @@ class Instances(unittest.TestCase):
         self.assertEqual(self.scores(self.servers[1], code), [19, 18, 17, 16, 15])
         self.assertEqual(self.sql("SELECT count(*) FROM answers"), "10")
 
+    def test_results_that_waited_on_the_class_lock_each_see_the_one_placed_before(self):
+        # Both instances' reads start while the class is locked, so both wait; the one let in
+        # second must see the list as the first left it, not as it was when it began to wait.
+        code = self.servers[0].create_class()["code"]
+        holder = subprocess.Popen(
+            ["psql", "-X", "-q", "-A", "-t", "-d", self.database], stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.wait, 30)
+        self.addCleanup(holder.stdin.close)
+        holder.stdin.write(f"BEGIN; SELECT code FROM classes WHERE code = '{code}' FOR UPDATE;\n")
+        holder.stdin.flush()
+        self.assertEqual(holder.stdout.readline().strip(), code)
+        statuses = []
+        threads = [threading.Thread(target=lambda n=n: statuses.append(self.servers[n].post_result(
+            code, f"waiting-{n}", 30 + 10 * n, client=f"127.0.5.{n + 1}")[0])) for n in range(2)]
+        for thread in threads:
+            thread.start()
+        self.assertTrue(wait_until(lambda: self.sql(
+            "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+            "AND query LIKE '%FROM classes%'") == "2", 10))
+        holder.stdin.write("COMMIT;\n")
+        holder.stdin.flush()
+        for thread in threads:
+            thread.join(timeout=30)
+        self.assertEqual(statuses, [200, 200])
+        self.assertEqual(self.scores(self.servers[0], code)[:2], [40, 30])
+
     def test_many_classes_saving_through_both_at_once_never_wait_on_each_other(self):
         # Each instance's transaction holds the classes it changed until it commits: taken in
         # different orders, two would wait for each other until one is refused.
