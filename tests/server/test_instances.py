@@ -152,6 +152,32 @@ class Instances(unittest.TestCase):
                          "0")
         self.assertEqual(self.sql("SELECT count(DISTINCT client) FROM rate_buckets"), "2")
 
+    def test_a_burst_of_results_from_one_client_through_both_at_once_is_counted_once(self):
+        # 200 at once, then 50 a second, for one address in all: what one instance lets
+        # through counts against the other's too.
+        code = self.servers[0].create_class()["code"]
+        statuses = []
+        lock = threading.Lock()
+
+        def sender(number):
+            for save in range(15):
+                status = self.servers[(number + save) % 2].post_result(
+                    code, f"burst-{number}-{save}", 1, client="127.0.6.1")[0]
+                with lock:
+                    statuses.append(status)
+
+        threads = [threading.Thread(target=sender, args=(n,)) for n in range(20)]
+        began = time.monotonic()
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(timeout=60)
+        elapsed = time.monotonic() - began
+        self.assertEqual(len(statuses), 300)
+        self.assertEqual(statuses.count(200) + statuses.count(429), 300)
+        self.assertGreaterEqual(statuses.count(200), 200)
+        self.assertLessEqual(statuses.count(200), 200 + 50 * elapsed + 1)
+
     def test_a_stream_whose_instance_lost_its_connection_gets_what_it_missed(self):
         one, other = self.servers
         code = one.create_class()["code"]
