@@ -56,10 +56,14 @@ double numberOf(const char* text)
 }  // namespace
 
 // Statements on the limits' connection: each its own transaction until begin(); a transaction
-// begun and not committed is rolled back. A failed statement throws StoreError.
+// begun and not committed is rolled back. A failed statement throws StoreError. One with
+// parameters is prepared on its first use on a connection, so that the database plans it once.
 class PostgresRateLimits::Statements {
 public:
-    explicit Statements(pg_conn* connection) : connection_(connection) {}
+    Statements(pg_conn* connection, Prepared& prepared)
+        : connection_(connection), prepared_(prepared)
+    {
+    }
     ~Statements()
     {
         if (open_) {
@@ -86,10 +90,7 @@ public:
             values.push_back(parameter.c_str());
         }
         // Without parameters, several statements in one text: one round trip for them all.
-        pg_result* result = values.empty()
-                                ? PQexec(connection_, sql)
-                                : PQexecParams(connection_, sql, static_cast<int>(values.size()),
-                                               nullptr, values.data(), nullptr, nullptr, 0);
+        pg_result* result = values.empty() ? PQexec(connection_, sql) : execute(sql, values);
         const ExecStatusType status = PQresultStatus(result);
         std::optional<std::vector<std::string>> row;
         if (status == PGRES_TUPLES_OK && PQntuples(result) > 0) {
@@ -111,8 +112,7 @@ public:
         for (const std::string& parameter : parameters) {
             values.push_back(parameter.c_str());
         }
-        pg_result* result = PQexecParams(connection_, sql, static_cast<int>(values.size()),
-                                         nullptr, values.data(), nullptr, nullptr, 0);
+        pg_result* result = execute(sql, values);
         const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
         const bool one = succeeded && std::string_view(PQcmdTuples(result)) == "1";
         PQclear(result);
@@ -140,7 +140,28 @@ public:
     }
 
 private:
+    pg_result* execute(const char* sql, const std::vector<const char*>& values)
+    {
+        const int count = static_cast<int>(values.size());
+        auto known = prepared_.find(sql);
+        if (known == prepared_.end()) {
+            const std::string name = "limits_" + std::to_string(prepared_.size());
+            pg_result* made = PQprepare(connection_, name.c_str(), sql, count, nullptr);
+            const bool ready = PQresultStatus(made) == PGRES_COMMAND_OK;
+            PQclear(made);
+            if (!ready) {
+                // Sent as it is, to fail with the database's own words.
+                return PQexecParams(connection_, sql, count, nullptr, values.data(), nullptr,
+                                    nullptr, 0);
+            }
+            known = prepared_.emplace(sql, name).first;
+        }
+        return PQexecPrepared(connection_, known->second.c_str(), count, values.data(), nullptr,
+                              nullptr, 0);
+    }
+
     pg_conn* connection_;
+    Prepared& prepared_;
     bool open_ = false;
 };
 
@@ -167,6 +188,7 @@ bool PostgresRateLimits::connected()
         return true;
     }
     PQfinish(connection_);
+    prepared_.clear();
     connection_ = connectToPostgres(address_);
     if (PQstatus(connection_) != CONNECTION_OK) {
         return false;
@@ -177,7 +199,7 @@ bool PostgresRateLimits::connected()
         // Every instance hashes with the same key: the first to start makes it.
         std::array<unsigned char, SecretBytes> bytes{};
         secrets_.fill(bytes);
-        Statements made(connection_);
+        Statements made(connection_, prepared_);
         made.begin();
         made.run("INSERT INTO rate_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
                  {hex(bytes)});
@@ -237,7 +259,7 @@ RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind,
 std::optional<PostgresRateLimits::StoredBucket> PostgresRateLimits::readBucket(
     const std::string& key, const char* kind)
 {
-    const auto row = Statements(connection_).run(
+    const auto row = Statements(connection_, prepared_).run(
         "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2", {key, kind});
     if (!row) {
         return std::nullopt;
@@ -252,12 +274,12 @@ bool PostgresRateLimits::writeBucket(const std::string& key, const char* kind,
     const std::string tokens = numberText(bucket.tokens);
     const std::string updated = numberText(bucket.updated);
     if (read) {
-        return Statements(connection_).changed(
+        return Statements(connection_, prepared_).changed(
             "UPDATE rate_buckets SET tokens = $3, updated = $4 WHERE client = $1 AND kind = $2 "
             "AND tokens = $5 AND updated = $6",
             {key, kind, tokens, updated, read->tokens, read->updated});
     }
-    return Statements(connection_).changed(
+    return Statements(connection_, prepared_).changed(
         "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (client, kind) DO NOTHING",
         {key, kind, tokens, updated});
@@ -286,7 +308,7 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
             return std::nullopt;
         }
         const std::string key = keyOf(client);
-        Statements reading(connection_);
+        Statements reading(connection_, prepared_);
         const auto row = reading.run(
             "SELECT b.tokens, b.updated, r.at, p.tokens, p.updated "
             "FROM (SELECT $1::text AS client) c "
@@ -329,7 +351,7 @@ void PostgresRateLimits::countReachedCode(const std::string& client, const std::
         if (!connected()) {
             return;
         }
-        Statements(connection_)
+        Statements(connection_, prepared_)
             .run(
                 "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
                 "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
@@ -346,7 +368,7 @@ void PostgresRateLimits::forgetQuietClients()
         return;
     }
     forgotAt_ = now;
-    Statements forgetting(connection_);
+    Statements forgetting(connection_, prepared_);
     forgetting.begin();
     forgetting.run("DELETE FROM rate_buckets WHERE updated < $1",
                    {numberText(now - QuietClientAge)});

@@ -16,6 +16,7 @@
 
 #include "server/core/rate_limits.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
 
 private:
     class Statements;
+    // The statements prepared on the connection: their names by their text.
+    using Prepared = std::map<std::string, std::string>;
 
     bool connected();
     std::string keyOf(const std::string& client) const;
@@ -55,6 +58,7 @@ private:
     SecretSource& secrets_;
     std::string address_;
     pg_conn* connection_ = nullptr;
+    Prepared prepared_;
     std::string secret_;
     double forgotAt_ = 0;
     // What the last check read of a client's reaching a code.
