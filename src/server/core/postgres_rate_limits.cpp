@@ -259,8 +259,10 @@ RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind,
 std::optional<PostgresRateLimits::StoredBucket> PostgresRateLimits::readBucket(
     const std::string& key, const char* kind)
 {
-    const auto row = Statements(connection_, prepared_).run(
-        "SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2", {key, kind});
+    const auto row =
+        Statements(connection_, prepared_)
+            .run("SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2",
+                 {key, kind});
     if (!row) {
         return std::nullopt;
     }
@@ -268,21 +270,22 @@ std::optional<PostgresRateLimits::StoredBucket> PostgresRateLimits::readBucket(
 }
 
 bool PostgresRateLimits::writeBucket(const std::string& key, const char* kind,
-                                     const std::optional<StoredBucket>& read,
-                                     const Bucket& bucket)
+                                     const std::optional<StoredBucket>& read, const Bucket& bucket)
 {
     const std::string tokens = numberText(bucket.tokens);
     const std::string updated = numberText(bucket.updated);
     if (read) {
-        return Statements(connection_, prepared_).changed(
-            "UPDATE rate_buckets SET tokens = $3, updated = $4 WHERE client = $1 AND kind = $2 "
-            "AND tokens = $5 AND updated = $6",
-            {key, kind, tokens, updated, read->tokens, read->updated});
+        return Statements(connection_, prepared_)
+            .changed(
+                "UPDATE rate_buckets SET tokens = $3, updated = $4 WHERE client = $1 AND kind = $2 "
+                "AND tokens = $5 AND updated = $6",
+                {key, kind, tokens, updated, read->tokens, read->updated});
     }
-    return Statements(connection_, prepared_).changed(
-        "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT (client, kind) DO NOTHING",
-        {key, kind, tokens, updated});
+    return Statements(connection_, prepared_)
+        .changed(
+            "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (client, kind) DO NOTHING",
+            {key, kind, tokens, updated});
 }
 
 RetryAfter PostgresRateLimits::takeClassCreation(const std::string& client)

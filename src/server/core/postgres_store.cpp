@@ -491,10 +491,11 @@ void PostgresStore::readClasses(const std::vector<std::string>& codes,
         }
         const std::string answerCodeArray = arrayText(answerCodes);
         const std::string answerIdArray = arrayText(answerIds);
-        sql += ";\n" + withLiterals("SELECT a.code, a.id, a.rank FROM answers a "
-                                    "JOIN unnest($1::text[], $2::text[]) AS k (code, id) "
-                                    "ON a.code = k.code AND a.id = k.id",
-                                    {answerCodeArray.c_str(), answerIdArray.c_str()});
+        sql += ";\n" + withLiterals(
+                           "SELECT a.code, a.id, a.rank FROM answers a "
+                           "JOIN unnest($1::text[], $2::text[]) AS k (code, id) "
+                           "ON a.code = k.code AND a.id = k.id",
+                           {answerCodeArray.c_str(), answerIdArray.c_str()});
         ++statements;
     }
     const std::vector<Result> read = runAll(sql, statements);
@@ -505,8 +506,9 @@ void PostgresStore::readClasses(const std::vector<std::string>& codes,
     const Result& found = read[0];
     for (int row = 0; row < found.rows(); ++row) {
         const std::string code = found.text(row, 0);
-        classes_[code] = StoredClass{code, found.text(row, 1), found.text(row, 2),
-                                     found.real(row, 3), found.integer(row, 4), {}};
+        classes_[code] = StoredClass{
+            code, found.text(row, 1), found.text(row, 2), found.real(row, 3), found.integer(row, 4),
+            {}};
     }
     const Result& entries = read[1];
     for (int row = 0; row < entries.rows(); ++row) {
