@@ -8,7 +8,11 @@ five results each at once, every student on one keep-alive connection to one ins
 over them as a proxy would), while a probe posts through the first instance every 100 ms and
 times the event on a stream held by the last one. Every loop is bounded in count and in time.
 
-    bench/district_load.py <qelvo-server> [classes] [instance counts, e.g. 1,2,4]
+    bench/district_load.py <qelvo-server> [classes] [instance counts, e.g. 1,2,4] [server_load]
+
+With the C++ load client (bench/server_load.cpp, built by bench/server_load.sh) given last, the
+students are its connections (`server_load --ports`, bounded in 60 s a phase) rather than
+Python threads, which top out near 2,500 posts a second on their own; the probe stays Python.
 """
 import http.client
 import json
@@ -147,7 +151,16 @@ def load(ports, classes):
     return times, time.monotonic() - began
 
 
-def measure(label, server, store_args_list, classes):
+def load_with(client, ports, classes):
+    """The students from the C++ client: its own line of figures."""
+    finished = subprocess.run([client, "--ports", ",".join(map(str, ports)), str(classes), "4"],
+                              capture_output=True, text=True, timeout=3 * TIME_LIMIT)
+    if finished.returncode != 0:
+        raise RuntimeError("server_load failed: " + finished.stderr)
+    return finished.stdout.strip()
+
+
+def measure(label, server, store_args_list, classes, client=None):
     processes = [start(server, args) for args in store_args_list]
     ports = [port for _, port in processes]
     try:
@@ -157,14 +170,18 @@ def measure(label, server, store_args_list, classes):
                                                                    probe(ports, stop))))
         prober.start()
         time.sleep(0.5)
-        times, elapsed = load(ports, classes)
+        if client:
+            figures = load_with(client, ports, classes)
+        else:
+            times, elapsed = load(ports, classes)
+            ok = [t for t, status in times if status == 200]
+            figures = (f"{len(ok)} of {len(times)} posts answered 200 in {elapsed:.2f} s = "
+                       f"{len(ok) / elapsed:.0f}/s, p50 {percentile(ok, 0.5) * 1000:.1f} ms, "
+                       f"p99 {percentile(ok, 0.99) * 1000:.1f} ms")
         stop.set()
         prober.join(30)
-        ok = [t for t, status in times if status == 200]
         latencies = probed.get("lat", [])
-        print(f"{label}: {len(ok)} of {len(times)} posts answered 200 in {elapsed:.2f} s = "
-              f"{len(ok) / elapsed:.0f}/s, p50 {percentile(ok, 0.5) * 1000:.1f} ms, p99 "
-              f"{percentile(ok, 0.99) * 1000:.1f} ms; post → event on "
+        print(f"{label}: {figures}; post → event on "
               f"{'another' if len(ports) > 1 else 'the same'} instance: median "
               f"{statistics.median(latencies) * 1000 if latencies else float('nan'):.1f} ms, "
               f"p99 {percentile(latencies, 0.99) * 1000:.1f} ms ({len(latencies)} probes, "
@@ -179,9 +196,10 @@ def main():
     server = sys.argv[1]
     classes = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     counts = [int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1,2,4").split(",")]
+    client = sys.argv[4] if len(sys.argv) > 4 else None
     folder = tempfile.mkdtemp(prefix="qelvo-bench-")
     try:
-        measure("SQLite, 1 instance", server, [["--data", folder]], classes)
+        measure("SQLite, 1 instance", server, [["--data", folder]], classes, client)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     postgres.skip_unless_installed()
@@ -190,7 +208,7 @@ def main():
         for count in counts:
             address = database.new_database()
             measure(f"PostgreSQL, {count} instance{'s' if count > 1 else ''}", server,
-                    [["--database", address]] * count, classes)
+                    [["--database", address]] * count, classes, client)
     finally:
         database.remove()
 

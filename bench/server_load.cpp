@@ -5,6 +5,7 @@
 // it can: Asio on a few threads, each connection living on one of them.
 //
 //   server_load <qelvo-server> [streams] [classes] [posts] [threads]
+//   server_load --ports P1,P2,... [classes] [threads]
 //
 // It starts the server on a free 127.0.0.1 port with a scratch database and measures, every
 // phase bounded in count and in time: the open event streams one process holds and the
@@ -12,6 +13,10 @@
 // stream; and result posts from `classes` classes of 40 students saving five results each at
 // once, one keep-alive connection and loopback address per student. The server is stopped by
 // its PID at the end, also when a phase fails.
+//
+// With --ports it starts nothing and runs only the last phase against servers already listening
+// on those 127.0.0.1 ports (several instances of a district, which bench/district_load.py
+// starts), the students spread over them in turn as a proxy would.
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -679,14 +684,16 @@ private:
     std::vector<Timed> times_;
 };
 
-void classesSaving(unsigned short port, int classes, std::size_t threads)
+void classesSaving(const std::vector<unsigned short>& ports, int classes, std::size_t threads)
 {
+    const auto portFor = [&ports](std::size_t n) { return ports[n % ports.size()]; };
     std::vector<std::string> codes;
     for (int c = 0; c < classes; ++c) {
         // Appended rather than "C" + …, which GCC 12 misreads as an overlapping copy.
         std::string name = "C";
         name += std::to_string(c);
-        codes.push_back(createClass(port, name, loopbackClient(TeacherClients, c)));
+        codes.push_back(createClass(portFor(static_cast<std::size_t>(c)), name,
+                                    loopbackClient(TeacherClients, c)));
     }
     Workers workers(static_cast<int>(threads));
     std::atomic<int> ready{0};
@@ -703,7 +710,7 @@ void classesSaving(unsigned short port, int classes, std::size_t threads)
     }
     workers.start();
     for (std::size_t n = 0; n < students.size(); ++n) {
-        net::post(workers.at(n), [student = students[n], port, n] {
+        net::post(workers.at(n), [student = students[n], port = portFor(n), n] {
             student->connect(port, loopbackClient(StudentClients, static_cast<int>(n)));
         });
     }
@@ -776,7 +783,27 @@ void run(const std::string& program, int streamCount, int classes, int posts, st
     }
     // The server sees the streams end before the next phase starts.
     std::this_thread::sleep_for(1s);
-    classesSaving(port, classes, threads);
+    classesSaving({port}, classes, threads);
+}
+
+// "8001,8002" as ports.
+std::vector<unsigned short> portList(const std::string& text)
+{
+    std::vector<unsigned short> ports;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const int port = std::stoi(text.substr(at, comma - at));
+        if (port <= 0 || port > 65535) {
+            throw std::invalid_argument("not a port: " + text.substr(at, comma - at));
+        }
+        ports.push_back(static_cast<unsigned short>(port));
+        at = comma + 1;
+    }
+    if (ports.empty()) {
+        throw std::invalid_argument("--ports needs at least one port");
+    }
+    return ports;
 }
 
 }  // namespace
@@ -784,10 +811,16 @@ void run(const std::string& program, int streamCount, int classes, int posts, st
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: server_load <qelvo-server> [streams] [classes] [posts] [threads]\n";
+        std::cerr << "usage: server_load <qelvo-server> [streams] [classes] [posts] [threads]\n"
+                     "       server_load --ports P1,P2,... [classes] [threads]\n";
         return 2;
     }
     try {
+        if (std::string_view(argv[1]) == "--ports" && argc > 2) {
+            classesSaving(portList(argv[2]), intArgument(argc, argv, 3, 10),
+                          static_cast<std::size_t>(std::max(1, intArgument(argc, argv, 4, 4))));
+            return 0;
+        }
         run(argv[1], intArgument(argc, argv, 2, 2000), intArgument(argc, argv, 3, 5),
             intArgument(argc, argv, 4, 20),
             static_cast<std::size_t>(std::max(1, intArgument(argc, argv, 5, 4))));

@@ -90,6 +90,33 @@ class Instances(unittest.TestCase):
         self.assertEqual(self.scores(self.servers[1], code), [19, 18, 17, 16, 15])
         self.assertEqual(self.sql("SELECT count(*) FROM answers"), "10")
 
+    def test_results_that_waited_on_the_class_lock_each_see_the_one_placed_before(self):
+        # Both instances' reads start while the class is locked, so both wait; the one let in
+        # second must see the list as the first left it, not as it was when it began to wait.
+        code = self.servers[0].create_class()["code"]
+        holder = subprocess.Popen(
+            ["psql", "-X", "-q", "-A", "-t", "-d", self.database], stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.wait, 30)
+        self.addCleanup(holder.stdin.close)
+        holder.stdin.write(f"BEGIN; SELECT code FROM classes WHERE code = '{code}' FOR UPDATE;\n")
+        holder.stdin.flush()
+        self.assertEqual(holder.stdout.readline().strip(), code)
+        statuses = []
+        threads = [threading.Thread(target=lambda n=n: statuses.append(self.servers[n].post_result(
+            code, f"waiting-{n}", 30 + 10 * n, client=f"127.0.5.{n + 1}")[0])) for n in range(2)]
+        for thread in threads:
+            thread.start()
+        self.assertTrue(wait_until(lambda: self.sql(
+            "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+            "AND query LIKE '%FROM classes%'") == "2", 10))
+        holder.stdin.write("COMMIT;\n")
+        holder.stdin.flush()
+        for thread in threads:
+            thread.join(timeout=30)
+        self.assertEqual(statuses, [200, 200])
+        self.assertEqual(self.scores(self.servers[0], code)[:2], [40, 30])
+
     def test_many_classes_saving_through_both_at_once_never_wait_on_each_other(self):
         # Each instance's transaction holds the classes it changed until it commits: taken in
         # different orders, two would wait for each other until one is refused.
@@ -124,6 +151,32 @@ class Instances(unittest.TestCase):
         self.assertEqual(self.sql("SELECT count(*) FROM rate_buckets WHERE client LIKE '127.%'"),
                          "0")
         self.assertEqual(self.sql("SELECT count(DISTINCT client) FROM rate_buckets"), "2")
+
+    def test_a_burst_of_results_from_one_client_through_both_at_once_is_counted_once(self):
+        # 200 at once, then 50 a second, for one address in all: what one instance lets
+        # through counts against the other's too.
+        code = self.servers[0].create_class()["code"]
+        statuses = []
+        lock = threading.Lock()
+
+        def sender(number):
+            for save in range(15):
+                status = self.servers[(number + save) % 2].post_result(
+                    code, f"burst-{number}-{save}", 1, client="127.0.6.1")[0]
+                with lock:
+                    statuses.append(status)
+
+        threads = [threading.Thread(target=sender, args=(n,)) for n in range(20)]
+        began = time.monotonic()
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(timeout=60)
+        elapsed = time.monotonic() - began
+        self.assertEqual(len(statuses), 300)
+        self.assertEqual(statuses.count(200) + statuses.count(429), 300)
+        self.assertGreaterEqual(statuses.count(200), 200)
+        self.assertLessEqual(statuses.count(200), 200 + 50 * elapsed + 1)
 
     def test_a_stream_whose_instance_lost_its_connection_gets_what_it_missed(self):
         one, other = self.servers

@@ -13,6 +13,7 @@
 
 #include "ranking/rank_table.h"
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -50,6 +51,14 @@ struct RecordedAnswer {
     std::optional<int> rank;
 };
 
+// A result id within its class.
+struct AnswerKey {
+    std::string code;
+    std::string resultId;
+
+    friend auto operator<=>(const AnswerKey&, const AnswerKey&) = default;
+};
+
 class ClassStore {
 public:
     virtual ~ClassStore() = default;
@@ -62,6 +71,14 @@ public:
     virtual void savepoint() = 0;
     virtual void release() = 0;
     virtual void rollbackToSavepoint() = 0;
+
+    // What the transaction's requests are about, said after begin(): the classes, in the order
+    // of their codes, and the result ids posted to them. A store across the network may read
+    // them all in one go when the first of those classes is asked for; the others ignore it.
+    virtual void expect(const std::vector<std::string>& /*codes*/,
+                        const std::vector<AnswerKey>& /*answers*/)
+    {
+    }
 
     // Within a transaction, a class found stays as it was found until commit(): a store that
     // other instances share locks it.

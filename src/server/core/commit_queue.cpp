@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,6 +28,17 @@ std::string classCodeIn(std::string_view path)
     }
     const std::string_view rest = path.substr(Prefix.size());
     return class_api::readClassCode(rest.substr(0, rest.find('/'))).value_or("");
+}
+
+// The id a result post carries, when its body reads as one; a hint only, as the service reads
+// the body again for itself.
+std::string resultIdIn(const ApiRequest& request)
+{
+    if (request.method != "POST" || !request.path.ends_with("/results")) {
+        return {};
+    }
+    const std::optional<class_api::NewResult> result = class_api::readNewResult(request.body);
+    return result ? result->id : std::string();
 }
 
 Handled notStored()
@@ -51,15 +63,16 @@ CommitQueue::~CommitQueue()
 
 void CommitQueue::submit(Work work, Reply reply)
 {
-    enqueue({std::move(work), std::move(reply), {}, true});
+    enqueue({std::move(work), std::move(reply), {}, {}, true});
 }
 
 void CommitQueue::submit(ApiRequest request, Reply reply)
 {
     std::string code = classCodeIn(request.path);
+    std::string resultId = code.empty() ? std::string() : resultIdIn(request);
     enqueue(
         {[request = std::move(request)](ClassService& service) { return service.handle(request); },
-         std::move(reply), std::move(code), false});
+         std::move(reply), std::move(code), std::move(resultId), false});
 }
 
 void CommitQueue::enqueue(Job job)
@@ -109,12 +122,34 @@ void CommitQueue::run()
     }
 }
 
+// The batch is in the order of its codes already.
+void CommitQueue::expectBatch(const std::deque<Job>& batch)
+{
+    std::vector<std::string> codes;
+    std::vector<AnswerKey> answers;
+    for (const Job& job : batch) {
+        if (job.classCode.empty()) {
+            continue;
+        }
+        if (codes.empty() || codes.back() != job.classCode) {
+            codes.push_back(job.classCode);
+        }
+        if (!job.resultId.empty()) {
+            answers.push_back({job.classCode, job.resultId});
+        }
+    }
+    if (!codes.empty()) {
+        store_.expect(codes, answers);
+    }
+}
+
 void CommitQueue::runBatch(std::deque<Job>& batch)
 {
     std::vector<Handled> answers;
     answers.reserve(batch.size());
     try {
         store_.begin();
+        expectBatch(batch);
         for (Job& job : batch) {
             answers.push_back(job.work(service_));
         }

@@ -48,6 +48,7 @@ private:
         Work work;
         Reply reply;
         std::string classCode;  // of a request; empty for one that creates a class
+        std::string resultId;   // of a result posted, as far as its body reads
         bool alone = false;     // work over several classes, in a transaction of its own
     };
 
@@ -55,6 +56,7 @@ private:
 
     void run();
     void runBatch(std::deque<Job>& batch);
+    void expectBatch(const std::deque<Job>& batch);
 
     ClassStore& store_;
     ClassService& service_;

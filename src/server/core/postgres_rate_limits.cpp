@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ constexpr std::size_t SecretBytes = 32;
 // How often the rows of quiet clients are deleted.
 constexpr double ForgetPeriod = Minute;
 constexpr double ReachedRewriteAge = Minute;
+// Writes of one count tried, each after a read, before it is let through uncounted.
+constexpr int CountAttempts = 8;
 
 std::string hex(std::span<const unsigned char> bytes)
 {
@@ -53,10 +56,14 @@ double numberOf(const char* text)
 }  // namespace
 
 // Statements on the limits' connection: each its own transaction until begin(); a transaction
-// begun and not committed is rolled back. A failed statement throws StoreError.
+// begun and not committed is rolled back. A failed statement throws StoreError. One with
+// parameters is prepared on its first use on a connection, so that the database plans it once.
 class PostgresRateLimits::Statements {
 public:
-    explicit Statements(pg_conn* connection) : connection_(connection) {}
+    Statements(pg_conn* connection, Prepared& prepared)
+        : connection_(connection), prepared_(prepared)
+    {
+    }
     ~Statements()
     {
         if (open_) {
@@ -83,10 +90,7 @@ public:
             values.push_back(parameter.c_str());
         }
         // Without parameters, several statements in one text: one round trip for them all.
-        pg_result* result = values.empty()
-                                ? PQexec(connection_, sql)
-                                : PQexecParams(connection_, sql, static_cast<int>(values.size()),
-                                               nullptr, values.data(), nullptr, nullptr, 0);
+        pg_result* result = values.empty() ? PQexec(connection_, sql) : execute(sql, values);
         const ExecStatusType status = PQresultStatus(result);
         std::optional<std::vector<std::string>> row;
         if (status == PGRES_TUPLES_OK && PQntuples(result) > 0) {
@@ -100,6 +104,22 @@ public:
             throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
         }
         return row;
+    }
+    // Whether the statement changed a row.
+    bool changed(const char* sql, const std::vector<std::string>& parameters)
+    {
+        std::vector<const char*> values;
+        for (const std::string& parameter : parameters) {
+            values.push_back(parameter.c_str());
+        }
+        pg_result* result = execute(sql, values);
+        const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
+        const bool one = succeeded && std::string_view(PQcmdTuples(result)) == "1";
+        PQclear(result);
+        if (!succeeded) {
+            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        }
+        return one;
     }
     void commit() { commitAfter("SELECT 1"); }
     // Runs `sql` (without parameters) and then commits, in one round trip.
@@ -120,7 +140,28 @@ public:
     }
 
 private:
+    pg_result* execute(const char* sql, const std::vector<const char*>& values)
+    {
+        const int count = static_cast<int>(values.size());
+        auto known = prepared_.find(sql);
+        if (known == prepared_.end()) {
+            const std::string name = "limits_" + std::to_string(prepared_.size());
+            pg_result* made = PQprepare(connection_, name.c_str(), sql, count, nullptr);
+            const bool ready = PQresultStatus(made) == PGRES_COMMAND_OK;
+            PQclear(made);
+            if (!ready) {
+                // Sent as it is, to fail with the database's own words.
+                return PQexecParams(connection_, sql, count, nullptr, values.data(), nullptr,
+                                    nullptr, 0);
+            }
+            known = prepared_.emplace(sql, name).first;
+        }
+        return PQexecPrepared(connection_, known->second.c_str(), count, values.data(), nullptr,
+                              nullptr, 0);
+    }
+
     pg_conn* connection_;
+    Prepared& prepared_;
     bool open_ = false;
 };
 
@@ -147,6 +188,7 @@ bool PostgresRateLimits::connected()
         return true;
     }
     PQfinish(connection_);
+    prepared_.clear();
     connection_ = connectToPostgres(address_);
     if (PQstatus(connection_) != CONNECTION_OK) {
         return false;
@@ -157,7 +199,7 @@ bool PostgresRateLimits::connected()
         // Every instance hashes with the same key: the first to start makes it.
         std::array<unsigned char, SecretBytes> bytes{};
         secrets_.fill(bytes);
-        Statements made(connection_);
+        Statements made(connection_, prepared_);
         made.begin();
         made.run("INSERT INTO rate_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING",
                  {hex(bytes)});
@@ -183,30 +225,67 @@ std::string PostgresRateLimits::keyOf(const std::string& client) const
 RetryAfter PostgresRateLimits::take(const std::string& client, const char* kind, const Rate& rate)
 {
     const double now = clock_.now();
+    std::optional<ReadResults> alreadyRead = std::exchange(lastResults_, std::nullopt);
+    if (!alreadyRead || alreadyRead->client != client || std::string_view(kind) != "result") {
+        alreadyRead.reset();
+    }
     try {
         if (!connected()) {
             return std::nullopt;
         }
         forgetQuietClients();
-        // Two round trips: the bucket read and locked, then written back and committed.
-        Statements counting(connection_);
-        const std::string where =
-            "client = " + counting.literal(keyOf(client)) + " AND kind = " + counting.literal(kind);
-        Bucket bucket;
-        if (const auto row = counting.beginWith("SELECT tokens, updated FROM rate_buckets WHERE " +
-                                                where + " FOR UPDATE")) {
-            bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
+        const std::string key = keyOf(client);
+        // Another instance may count the same client between the read and the write: then
+        // the write finds another bucket, and the count is worked out again from that one.
+        for (int attempt = 0; attempt < CountAttempts; ++attempt) {
+            const std::optional<StoredBucket> read =
+                alreadyRead ? std::exchange(alreadyRead, std::nullopt)->bucket
+                            : readBucket(key, kind);
+            Bucket bucket;
+            if (read) {
+                bucket = {numberOf(read->tokens.c_str()), numberOf(read->updated.c_str())};
+            }
+            const RetryAfter wait = takeToken(bucket, rate, now);
+            if (writeBucket(key, kind, read, bucket)) {
+                return wait;
+            }
         }
-        const RetryAfter wait = takeToken(bucket, rate, now);
-        counting.commitAfter("INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES (" +
-                             counting.literal(keyOf(client)) + ", " + counting.literal(kind) +
-                             ", " + numberText(bucket.tokens) + ", " + numberText(bucket.updated) +
-                             ") ON CONFLICT (client, kind) DO UPDATE SET tokens = excluded.tokens, "
-                             "updated = excluded.updated");
-        return wait;
     } catch (const StoreError&) {
+    }
+    // Counted by too many at once, or not reachable: the store answers it then.
+    return std::nullopt;
+}
+
+std::optional<PostgresRateLimits::StoredBucket> PostgresRateLimits::readBucket(
+    const std::string& key, const char* kind)
+{
+    const auto row =
+        Statements(connection_, prepared_)
+            .run("SELECT tokens, updated FROM rate_buckets WHERE client = $1 AND kind = $2",
+                 {key, kind});
+    if (!row) {
         return std::nullopt;
     }
+    return StoredBucket{(*row)[0], (*row)[1]};
+}
+
+bool PostgresRateLimits::writeBucket(const std::string& key, const char* kind,
+                                     const std::optional<StoredBucket>& read, const Bucket& bucket)
+{
+    const std::string tokens = numberText(bucket.tokens);
+    const std::string updated = numberText(bucket.updated);
+    if (read) {
+        return Statements(connection_, prepared_)
+            .changed(
+                "UPDATE rate_buckets SET tokens = $3, updated = $4 WHERE client = $1 AND kind = $2 "
+                "AND tokens = $5 AND updated = $6",
+                {key, kind, tokens, updated, read->tokens, read->updated});
+    }
+    return Statements(connection_, prepared_)
+        .changed(
+            "INSERT INTO rate_buckets (client, kind, tokens, updated) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (client, kind) DO NOTHING",
+            {key, kind, tokens, updated});
 }
 
 RetryAfter PostgresRateLimits::takeClassCreation(const std::string& client)
@@ -232,12 +311,18 @@ RetryAfter PostgresRateLimits::checkCode(const std::string& client, const std::s
             return std::nullopt;
         }
         const std::string key = keyOf(client);
-        Statements reading(connection_);
+        Statements reading(connection_, prepared_);
         const auto row = reading.run(
-            "SELECT b.tokens, b.updated, r.at FROM (SELECT $1::text AS client) c "
+            "SELECT b.tokens, b.updated, r.at, p.tokens, p.updated "
+            "FROM (SELECT $1::text AS client) c "
             "LEFT JOIN rate_buckets b ON b.client = c.client AND b.kind = 'code' "
-            "LEFT JOIN rate_reached r ON r.client = c.client AND r.code = $2",
+            "LEFT JOIN rate_reached r ON r.client = c.client AND r.code = $2 "
+            "LEFT JOIN rate_buckets p ON p.client = c.client AND p.kind = 'result'",
             {key, code});
+        lastResults_ = ReadResults{client, std::nullopt};
+        if (row && !(*row)[3].empty()) {
+            lastResults_->bucket = StoredBucket{(*row)[3], (*row)[4]};
+        }
         Bucket bucket;
         if (row && !(*row)[0].empty()) {
             bucket = {numberOf((*row)[0].c_str()), numberOf((*row)[1].c_str())};
@@ -269,7 +354,7 @@ void PostgresRateLimits::countReachedCode(const std::string& client, const std::
         if (!connected()) {
             return;
         }
-        Statements(connection_)
+        Statements(connection_, prepared_)
             .run(
                 "INSERT INTO rate_reached (client, code, at) VALUES ($1, $2, $3) "
                 "ON CONFLICT (client, code) DO UPDATE SET at = excluded.at",
@@ -286,7 +371,7 @@ void PostgresRateLimits::forgetQuietClients()
         return;
     }
     forgotAt_ = now;
-    Statements forgetting(connection_);
+    Statements forgetting(connection_, prepared_);
     forgetting.begin();
     forgetting.run("DELETE FROM rate_buckets WHERE updated < $1",
                    {numberText(now - QuietClientAge)});

@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -193,7 +194,7 @@ PostgresStore::Result PostgresStore::runWith(const std::string& sql,
     }
     // Only the simple protocol takes several statements in one text: the writes waiting go
     // with this statement, its parameters written into it as literals.
-    std::string waiting = std::exchange(deferred_, {});
+    const std::string waiting = takeDeferred();
     Result result(!waiting.empty()
                       ? PQexec(connection_, (waiting + withLiterals(sql, parameters)).c_str())
                   : parameters.empty()
@@ -208,6 +209,51 @@ PostgresStore::Result PostgresStore::runWith(const std::string& sql,
         throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
     }
     return result;
+}
+
+std::vector<PostgresStore::Result> PostgresStore::runAll(const std::string& sql,
+                                                         std::size_t statements)
+{
+    if (transactionLost_) {
+        throw StoreError("the transaction was given up");
+    }
+    if (PQsendQuery(connection_, (takeDeferred() + sql).c_str()) == 0) {
+        transactionLost_ = true;
+        throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+    }
+    // Every result is read, also after a failure, so that the connection is ready again.
+    std::vector<Result> results;
+    std::string failure;
+    bool lost = false;
+    while (pg_result* next = PQgetResult(connection_)) {
+        Result result(next);
+        if (!result.succeeded() && failure.empty()) {
+            failure = PQresultErrorMessage(next);
+            lost = endsTransaction(result.sqlState());
+        }
+        results.push_back(std::move(result));
+    }
+    if (failure.empty() && results.size() < statements) {
+        failure = "fewer results than statements";
+    }
+    if (!failure.empty()) {
+        transactionLost_ = transactionLost_ || lost || PQstatus(connection_) != CONNECTION_OK;
+        throw StoreError("PostgreSQL: " + failure);
+    }
+    std::vector<Result> asked;
+    for (std::size_t at = results.size() - statements; at < results.size(); ++at) {
+        asked.push_back(std::move(results[at]));
+    }
+    return asked;
+}
+
+std::string PostgresStore::takeDeferred()
+{
+    if (inRequest_ && !savepointSent_) {
+        deferred_.insert(requestStart_, "SAVEPOINT request;\n");
+        savepointSent_ = true;
+    }
+    return std::exchange(deferred_, {});
 }
 
 void PostgresStore::later(const std::string& sql, const std::vector<std::string>& parameters)
@@ -311,6 +357,19 @@ void PostgresStore::hashTeacherKeys()
     }
 }
 
+void PostgresStore::expect(const std::vector<std::string>& codes,
+                           const std::vector<AnswerKey>& answers)
+{
+    expectedCodes_ = codes;
+    expectedAnswers_ = answers;
+}
+
+void PostgresStore::forgetRead()
+{
+    classes_.clear();
+    answers_.clear();
+}
+
 void PostgresStore::begin()
 {
     if (PQstatus(connection_) != CONNECTION_OK) {
@@ -318,12 +377,21 @@ void PostgresStore::begin()
     }
     transactionLost_ = false;
     deferred_.clear();
+    inRequest_ = false;
+    savepointSent_ = false;
+    expectedCodes_.clear();
+    expectedAnswers_.clear();
+    forgetRead();
     later("BEGIN");
 }
 
 void PostgresStore::commit()
 {
     later("COMMIT");
+    inRequest_ = false;
+    expectedCodes_.clear();
+    expectedAnswers_.clear();
+    forgetRead();
     flush();
 }
 
@@ -331,6 +399,11 @@ void PostgresStore::rollback()
 {
     transactionLost_ = false;
     deferred_.clear();
+    inRequest_ = false;
+    savepointSent_ = false;
+    expectedCodes_.clear();
+    expectedAnswers_.clear();
+    forgetRead();
     if (PQstatus(connection_) == CONNECTION_OK) {
         // Answers an error only where there was no transaction left to end.
         PQclear(PQexec(connection_, "ROLLBACK"));
@@ -339,48 +412,137 @@ void PostgresStore::rollback()
 
 void PostgresStore::savepoint()
 {
-    later("SAVEPOINT request");
+    inRequest_ = true;
+    savepointSent_ = false;
+    addedClass_ = false;
+    requestStart_ = deferred_.size();
 }
 
-// The request's writes are sent here, so that one that fails is this request's failure.
 void PostgresStore::release()
 {
-    later("RELEASE request");
-    flush();
+    if (addedClass_) {
+        flush();
+    }
+    if (savepointSent_) {
+        later("RELEASE request");
+    }
+    inRequest_ = false;
+    savepointSent_ = false;
+    addedClass_ = false;
 }
 
 void PostgresStore::rollbackToSavepoint()
 {
-    // What was not sent was never done.
+    // The copies may hold the request's changes: they are read again when asked for.
+    forgetRead();
+    inRequest_ = false;
+    addedClass_ = false;
+    if (!std::exchange(savepointSent_, false)) {
+        // Nothing of the request was sent: what was not sent was never done.
+        deferred_.resize(requestStart_);
+        return;
+    }
+    // What is waiting is all the request's own.
     deferred_.clear();
     run("ROLLBACK TO request; RELEASE request");
 }
 
+namespace {
+
+// `texts` as a PostgreSQL array's text, each element quoted.
+std::string arrayText(const std::vector<std::string>& texts)
+{
+    std::string array = "{";
+    for (const std::string& text : texts) {
+        array += array.size() > 1 ? ",\"" : "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                array += '\\';
+            }
+            array += c;
+        }
+        array += '"';
+    }
+    return array + "}";
+}
+
+}  // namespace
+
+void PostgresStore::readClasses(const std::vector<std::string>& codes,
+                                const std::vector<AnswerKey>& answers)
+{
+    // The rows are locked in the order of their codes, as every instance locks them. The
+    // entries and answers are read by statements of their own, after the locks are held:
+    // each sees what the transactions that held the locks before committed, where a join
+    // with the locking read would show the rows as they were before it waited.
+    const std::string codeArray = arrayText(codes);
+    std::string sql = withLiterals(
+        "SELECT code, name, teacher_key_hash, last_visit, version FROM classes "
+        "WHERE code = ANY($1::text[]) ORDER BY code COLLATE \"C\" FOR UPDATE;\n"
+        "SELECT code, slot, name, score FROM entries WHERE code = ANY($1::text[])",
+        {codeArray.c_str()});
+    std::size_t statements = 2;
+    if (!answers.empty()) {
+        std::vector<std::string> answerCodes;
+        std::vector<std::string> answerIds;
+        for (const AnswerKey& key : answers) {
+            answerCodes.push_back(key.code);
+            answerIds.push_back(key.resultId);
+        }
+        const std::string answerCodeArray = arrayText(answerCodes);
+        const std::string answerIdArray = arrayText(answerIds);
+        sql += ";\n" + withLiterals(
+                           "SELECT a.code, a.id, a.rank FROM answers a "
+                           "JOIN unnest($1::text[], $2::text[]) AS k (code, id) "
+                           "ON a.code = k.code AND a.id = k.id",
+                           {answerCodeArray.c_str(), answerIdArray.c_str()});
+        ++statements;
+    }
+    const std::vector<Result> read = runAll(sql, statements);
+
+    for (const std::string& code : codes) {
+        classes_[code] = std::nullopt;
+    }
+    const Result& found = read[0];
+    for (int row = 0; row < found.rows(); ++row) {
+        const std::string code = found.text(row, 0);
+        classes_[code] = StoredClass{
+            code, found.text(row, 1), found.text(row, 2), found.real(row, 3), found.integer(row, 4),
+            {}};
+    }
+    const Result& entries = read[1];
+    for (int row = 0; row < entries.rows(); ++row) {
+        std::optional<StoredClass>& stored = classes_[entries.text(row, 0)];
+        const std::int64_t slot = entries.integer(row, 1);
+        if (stored && slot >= 0 && slot < KeptSlots) {
+            stored->table[static_cast<std::size_t>(slot)] = {
+                entries.text(row, 2), static_cast<std::int16_t>(entries.integer(row, 3))};
+        }
+    }
+    if (answers.empty()) {
+        return;
+    }
+    for (const AnswerKey& key : answers) {
+        answers_[key] = std::nullopt;
+    }
+    const Result& given = read[2];
+    for (int row = 0; row < given.rows(); ++row) {
+        answers_[{given.text(row, 0), given.text(row, 1)}] =
+            given.isNull(row, 2) ? RecordedAnswer{}
+                                 : RecordedAnswer{static_cast<int>(given.integer(row, 2))};
+    }
+}
+
 std::optional<StoredClass> PostgresStore::findClass(const std::string& code)
 {
-    // One round trip: the class, locked, with one row for each of its entries (or one row
-    // without an entry).
-    const Result found =
-        run("SELECT c.name, c.teacher_key_hash, c.last_visit, c.version, e.slot, e.name, e.score "
-            "FROM classes c LEFT JOIN entries e ON e.code = c.code WHERE c.code = $1 "
-            "FOR UPDATE OF c",
-            {code});
-    if (found.rows() == 0) {
-        return std::nullopt;
-    }
-    StoredClass stored{
-        code, found.text(0, 0), found.text(0, 1), found.real(0, 2), found.integer(0, 3), {}};
-    for (int row = 0; row < found.rows(); ++row) {
-        if (found.isNull(row, 4)) {
-            continue;
-        }
-        const std::int64_t slot = found.integer(row, 4);
-        if (slot >= 0 && slot < KeptSlots) {
-            stored.table[static_cast<std::size_t>(slot)] = {
-                found.text(row, 5), static_cast<std::int16_t>(found.integer(row, 6))};
+    if (!classes_.contains(code)) {
+        if (std::binary_search(expectedCodes_.begin(), expectedCodes_.end(), code)) {
+            readClasses(std::exchange(expectedCodes_, {}), std::exchange(expectedAnswers_, {}));
+        } else {
+            readClasses({code}, {});
         }
     }
-    return stored;
+    return classes_.at(code);
 }
 
 void PostgresStore::addClass(const StoredClass& added)
@@ -391,6 +553,8 @@ void PostgresStore::addClass(const StoredClass& added)
         {added.code, added.name, added.teacherKeyHash, numberText(added.lastVisit),
          std::to_string(added.version)});
     saveLists(added);
+    classes_[added.code] = added;
+    addedClass_ = true;
 }
 
 void PostgresStore::saveLists(const StoredClass& changed)
@@ -415,16 +579,26 @@ void PostgresStore::saveLists(const StoredClass& changed)
     }
     later("UPDATE classes SET version = $1 WHERE code = $2",
           {std::to_string(changed.version), changed.code});
+    if (const auto read = classes_.find(changed.code); read != classes_.end() && read->second) {
+        read->second->table = changed.table;
+        read->second->version = changed.version;
+    }
 }
 
 void PostgresStore::saveVisit(const std::string& code, double when)
 {
     later("UPDATE classes SET last_visit = $1 WHERE code = $2", {numberText(when), code});
+    if (const auto read = classes_.find(code); read != classes_.end() && read->second) {
+        read->second->lastVisit = when;
+    }
 }
 
 void PostgresStore::deleteClass(const std::string& code)
 {
     later("DELETE FROM classes WHERE code = $1", {code});
+    // Read again when asked for, after the delete.
+    classes_.erase(code);
+    std::erase_if(answers_, [&code](const auto& answer) { return answer.first.code == code; });
 }
 
 std::vector<std::string> PostgresStore::classesVisitedBefore(double when)
@@ -441,15 +615,21 @@ std::vector<std::string> PostgresStore::classesVisitedBefore(double when)
 std::optional<RecordedAnswer> PostgresStore::findAnswer(const std::string& code,
                                                         const std::string& resultId)
 {
+    const AnswerKey key{code, resultId};
+    if (const auto known = answers_.find(key); known != answers_.end()) {
+        return known->second;
+    }
     const Result found =
         run("SELECT rank FROM answers WHERE code = $1 AND id = $2", {code, resultId});
+    std::optional<RecordedAnswer>& answer = answers_[key];
     if (found.rows() == 0) {
-        return std::nullopt;
+        answer = std::nullopt;
+    } else if (found.isNull(0, 0)) {
+        answer = RecordedAnswer{};
+    } else {
+        answer = RecordedAnswer{static_cast<int>(found.integer(0, 0))};
     }
-    if (found.isNull(0, 0)) {
-        return RecordedAnswer{};
-    }
-    return RecordedAnswer{static_cast<int>(found.integer(0, 0))};
+    return answer;
 }
 
 void PostgresStore::addAnswer(const std::string& code, const std::string& resultId,
@@ -458,6 +638,7 @@ void PostgresStore::addAnswer(const std::string& code, const std::string& result
     const std::string rank = answer.rank ? std::to_string(*answer.rank) : std::string();
     laterWith("INSERT INTO answers (code, id, rank) VALUES ($1, $2, $3)",
               {code.c_str(), resultId.c_str(), answer.rank ? rank.c_str() : nullptr});
+    answers_[{code, resultId}] = answer;
 }
 
 void PostgresStore::announce(const std::string& message)

@@ -119,6 +119,22 @@ std::string pathOf(std::string_view target)
     return std::string(target.substr(0, target.find('?')));
 }
 
+// The class whose event stream a request asks for, as its streams are keyed; empty for any
+// other request.
+std::string streamCodeOf(const ApiRequest& request)
+{
+    constexpr std::string_view Prefix = "/api/classes/";
+    constexpr std::string_view Suffix = "/events";
+    const std::string_view path = request.path;
+    if (request.method != "GET" || !path.starts_with(Prefix) || !path.ends_with(Suffix) ||
+        path.size() < Prefix.size() + Suffix.size()) {
+        return {};
+    }
+    const std::string_view code =
+        path.substr(Prefix.size(), path.size() - Prefix.size() - Suffix.size());
+    return class_api::readClassCode(code).value_or("");
+}
+
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(tcp::socket&& socket, const ServerContext& context)
@@ -204,7 +220,14 @@ private:
     {
         version_ = request.version();
         keepAlive_ = request.keep_alive();
-        context_.queue.submit(apiRequest(request), [self = shared_from_this()](Handled handled) {
+        ApiRequest asked = apiRequest(request);
+        // Before the state the stream starts with is read, so that nothing published
+        // between that read and the stream's start is lost to it.
+        awaitedStream_ = streamCodeOf(asked);
+        if (!awaitedStream_.empty()) {
+            context_.streams.awaitStream(awaitedStream_);
+        }
+        context_.queue.submit(std::move(asked), [self = shared_from_this()](Handled handled) {
             net::post(self->context_.io, [self, handled = std::move(handled)]() mutable {
                 self->onAnswered(std::move(handled));
             });
@@ -215,9 +238,14 @@ private:
     // takes longer than the answer, which need not wait for it.
     void onAnswered(Handled handled)
     {
+        const std::string awaited = std::exchange(awaitedStream_, {});
         if (handled.stream && handled.answer.status == 200) {
+            // Opening takes the stream off the awaited ones.
             openEventStream(*handled.stream);
         } else {
+            if (!awaited.empty()) {
+                context_.streams.cancelAwaited(awaited);
+            }
             send(jsonAnswer(handled.answer, version_, keepAlive_), AnswerDeadline);
         }
         for (const ClassEvent& event : handled.events) {
@@ -334,6 +362,8 @@ private:
 
     beast::tcp_stream stream_;
     const ServerContext& context_;
+    // The class of the event stream asked for, until it is answered.
+    std::string awaitedStream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     unsigned version_ = 11;

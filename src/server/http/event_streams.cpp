@@ -253,7 +253,55 @@ EventStreams::~EventStreams()
     threads_.clear();
 }
 
+void EventStreams::awaitStream(const std::string& code)
+{
+    const std::lock_guard lock(mutex_);
+    ++awaited_[code].count;
+}
+
+void EventStreams::cancelAwaited(const std::string& code)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = awaited_.find(code);
+    if (found != awaited_.end() && --found->second.count == 0) {
+        awaited_.erase(found);
+    }
+}
+
+namespace {
+
+// Whether `event` is to be sent to a stream that has sent `shown`: a later state, or the end.
+bool supersedes(const ClassEvent& event, const ClassEvent& shown)
+{
+    return event.closed || (!shown.closed && event.version > shown.version);
+}
+
+}  // namespace
+
 void EventStreams::open(tcp::socket socket, const std::string& header, const ClassEvent& first)
+{
+    std::optional<ClassEvent> missed;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = awaited_.find(first.code);
+        if (found != awaited_.end()) {
+            if (found->second.newest && supersedes(*found->second.newest, first)) {
+                missed = found->second.newest;
+            }
+            if (--found->second.count == 0) {
+                awaited_.erase(found);
+            }
+        }
+    }
+    openStream(std::move(socket), header, first);
+    // Registered now: published after its start, on the same thread.
+    if (missed) {
+        publish(*missed);
+    }
+}
+
+void EventStreams::openStream(tcp::socket socket, const std::string& header,
+                              const ClassEvent& first)
 {
     const std::size_t index = next_++ % threads_.size();
     StreamThread& thread = *threads_[index];
@@ -291,6 +339,7 @@ void EventStreams::open(tcp::socket socket, const std::string& header, const Cla
 
 void EventStreams::publish(const ClassEvent& event)
 {
+    keepForAwaited(event);
     const std::vector<std::size_t> threads = threadsOf(event.code);
     if (threads.empty()) {
         return;
@@ -305,6 +354,16 @@ void EventStreams::publish(const ClassEvent& event)
                 thread.publish(code, version, text);
             }
         });
+    }
+}
+
+void EventStreams::keepForAwaited(const ClassEvent& event)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = awaited_.find(event.code);
+    if (found != awaited_.end() &&
+        (!found->second.newest || supersedes(event, *found->second.newest))) {
+        found->second.newest = event;
     }
 }
 

@@ -104,6 +104,12 @@ public:
     EventStreams(const EventStreams&) = delete;
     EventStreams& operator=(const EventStreams&) = delete;
 
+    // Says that a stream of the class may open soon: called before its request reads the
+    // state the stream starts with. Until open() or cancelAwaited(), the newest event
+    // published for the class is kept, so that one published after that read but before the
+    // stream is registered (heard from another instance meanwhile) still reaches it.
+    void awaitStream(const std::string& code);
+    void cancelAwaited(const std::string& code);
     // Takes over the connection of an answered request, which carries the stream from then on.
     void open(tcp::socket socket, const std::string& header, const ClassEvent& first);
     // Sends the event to every stream of its class; a closed class's streams end.
@@ -116,6 +122,8 @@ public:
 private:
     static constexpr std::size_t DefaultThreads = 4;
     friend class StreamThread;
+    void openStream(tcp::socket socket, const std::string& header, const ClassEvent& first);
+    void keepForAwaited(const ClassEvent& event);
     void ended(const std::string& code, std::size_t thread);
     // The threads that hold a stream of the class (or are about to).
     std::vector<std::size_t> threadsOf(const std::string& code) const;
@@ -126,6 +134,12 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> openByClass_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
+    // Streams said to be opening, by class, with the newest event published meanwhile.
+    struct Awaited {
+        std::size_t count = 0;
+        std::optional<ClassEvent> newest;
+    };
+    std::unordered_map<std::string, Awaited> awaited_;
     // Last, so that the threads end before what they report to.
     std::vector<std::unique_ptr<StreamThread>> threads_;
 };
