@@ -9,6 +9,7 @@ import threading
 import unittest
 
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.keys import Keys
 
 import harness
@@ -154,6 +155,15 @@ class ClassPageCase(PageDriving):
         return self.driver.execute_script(
             "return document.getElementById(arguments[0] + '-caption').textContent", window)
 
+    def assert_title(self, expected, window):
+        """The window's title once its list has loaded (the list names the class)."""
+        try:
+            harness.wait_for(self.driver, "return document.getElementById(arguments[0] + "
+                             "'-caption').textContent === arguments[1]", 5, window, expected)
+        except TimeoutException:
+            pass
+        self.assertEqual(expected, self.title(window))
+
     def messages_told(self):
         """Answers every message box open now or opening in the next moment, the one on top
         first; their texts."""
@@ -251,7 +261,7 @@ class ClassGameTest(ClassPageCase):
         self.join_by_address(created["code"])
         self.assertNotIn("class=", self.driver.current_url, "the address is cleaned")
         self.play_rightly()
-        self.assertEqual("成績一覧 － 3年2組", self.title("Form3"))
+        self.assert_title("成績一覧 － 3年2組", "Form3")
         self.assertEqual([], self.name_result("はなこ")[:-1], "only the restart message")
         best = self.wait_for_best(created["code"], lambda best: any(best))
         self.assertIn([("はなこ", 50)], best)
@@ -386,7 +396,7 @@ class ClassMenuTest(ClassPageCase):
         harness.wait_for(self.driver, JOINED + f" === '{created['code']}'")
         self.click("tokutenyo")
         harness.wait_for(self.driver, "return document.getElementById('Form3').open")
-        self.assertEqual("成績一覧 － 1年1組", self.title("Form3"))
+        self.assert_title("成績一覧 － 1年1組", "Form3")
         self.click("Command1", "Form3")
         self.pick(CLASS_MENU, "classLeave")
         self.assertEqual(("クラスから出る", "クラス「1年1組」から出ますか？"), self.message())
