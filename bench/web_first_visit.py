@@ -5,6 +5,7 @@
 line, and the bytes it costs.
 
     bench/web_first_visit.py [rounds] [seconds]      (default 5 rounds, at most 900 s)
+    bench/web_first_visit.py 0                       (the bytes alone)
 
 Measures the site that the web build made (build/web/site), served from 127.0.0.1 on free ports:
   - first paint (the page marks itself ready, then two animation frames: the whole window
@@ -31,8 +32,10 @@ page's policy; the site's manifest is stamped again so the service worker instal
 Stops after the round that passes `seconds`.
 """
 import base64
+import brotli
 import collections
 import functools
+import gzip
 import hashlib
 import http.server
 import json
@@ -249,13 +252,30 @@ def conditions(engine):
     yield "slow line", "slow", 1
 
 
-def print_bytes(engine, first, repeat, needed):
+def compressed_sizes(site, needed):
+    """What the files the page fetched to start come to gzipped and brotli'd, as the site's
+    precompressed forms are made (scripts/web-site.py)."""
+    gz = br = 0
+    for name in needed:
+        path = site / (name.lstrip("/") or "index.html")
+        if not path.is_file():  # the class server's address, which a plain site lacks
+            continue
+        data = path.read_bytes()
+        gz += len(gzip.compress(data, 9, mtime=0))
+        br += len(brotli.compress(data, quality=11))
+    return gz, br
+
+
+def print_bytes(engine, site, first, repeat, needed):
     total, page = sum(first.values()), sum(needed.values())
+    gz, br = compressed_sizes(site, needed)
     twice = sorted(name for name, size in first.items()
                    if needed.get(name) and size > needed[name])
     print(f"{engine}: first visit {total} bytes sent, the page fetched {page} to start "
           f"({total / page:.3f}x); repeat visit {sum(repeat.values())} bytes "
           f"({', '.join(f'{n} {s}' for n, s in sorted(repeat.items())) or 'none'})")
+    print(f"  the page's {len(needed)} files: {page} bytes, {gz} gzip, {br} brotli; of them "
+          + ", ".join(f"{n} {s}" for n, s in sorted(needed.items(), key=lambda i: -i[1])[:4]))
     if twice:
         print(f"  sent more than the page fetched: {', '.join(twice)}")
 
@@ -272,7 +292,9 @@ def main():
                    "plain": serve(plain, None)}
         try:
             for engine in engines:
-                print_bytes(engine, *visit_bytes(engine, work, servers["plain"], plain))
+                print_bytes(engine, plain, *visit_bytes(engine, work, servers["plain"], plain))
+            if rounds == 0:
+                return
             times = collections.defaultdict(list)  # (engine, condition, page) -> [(paint, click)]
             done = 0
             for i in range(rounds):

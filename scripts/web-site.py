@@ -17,7 +17,9 @@ a second run would minify the scripts again, under other names. It
     the esbuild that package.json pins, keeping each file's licence lines and no source map;
   - writes the manifest of every file of the site as served (its size and SHA-256), and a version
     made from their bytes, into sw.js, so that a changed site installs as a new service worker on
-    the next visit, and only once every file it fetched is the one built;
+    the next visit, and only once every file it fetched is the one built; the files the page
+    never fetches itself (the install icons, the font's licence and notes) are listed apart, for
+    the worker to keep when first asked for rather than download on every first visit;
   - puts a gzip and a brotli form beside each text file and the wasm (main.js.gz, main.js.br) for
     servers that send them to browsers that accept them; the manifest does not list them, since a
     browser never asks for them by name.
@@ -50,6 +52,9 @@ CLASSIC_SCRIPTS = ("sw.js",)
 KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
 COMPRESSED_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
 COMPRESSED_FORMS = (".gz", ".br")
+# Files of the site that the page itself never fetches: the icons a browser or a home screen
+# takes when the app is installed, and the font's licence and notes, for people to read.
+ON_DEMAND = re.compile(r"^icons/.*\.png$|^fonts/.*\.txt$")
 
 # Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
 EXTRA_CHARACTERS = (
@@ -173,8 +178,9 @@ def stamp_service_worker(site):
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     # "./" is the page as the site's own address serves it: index.html.
     entries = [manifest_entry("./", site / "index.html")]
-    entries += [manifest_entry(name, site / name) for name in files]
-    precache = {"version": digest.hexdigest()[:16], "files": entries}
+    entries += [manifest_entry(name, site / name) for name in files if not ON_DEMAND.match(name)]
+    on_demand = [manifest_entry(name, site / name) for name in files if ON_DEMAND.match(name)]
+    precache = {"version": digest.hexdigest()[:16], "files": entries, "onDemand": on_demand}
     source = worker.read_text(encoding="utf-8")
     stamped, count = re.subn(r"^const PRECACHE = .*;$", "const PRECACHE = "
                              + json.dumps(precache, ensure_ascii=False) + ";", source,

@@ -67,6 +67,10 @@ class FirstVisitTest(SiteCase):
             self.skipTest("this browser session keeps no HTTP cache for the worker to read")
         page, worker = downloads["page"], downloads["worker"]
         self.assertEqual([], sorted(set(page) & set(worker)))
-        # What the page did not need (the install icons, the font's notes) comes once.
+        # What the page did not need comes once, and what only an install or a reader asks
+        # for (the install icons, the font's licence) not at all.
         self.assertEqual({}, {path: count for path, count in worker.items() if count > 1})
-        self.assertIn("/icons/qelvo-512.png", worker)
+        on_demand = {"/" + file["url"] for file in manifest(self.site)["onDemand"]}
+        self.assertIn("/icons/qelvo-512.png", on_demand)
+        self.assertIn("/fonts/LICENSE-IPA.txt", on_demand)
+        self.assertEqual([], sorted(on_demand & (set(worker) | set(page))))

@@ -30,6 +30,8 @@ CACHED_SIZE = """
     return response ? (await response.arrayBuffer()).byteLength : null;"""
 CACHED_SIZE_IS = ("return (async () => {" + CACHED_SIZE + "})()"
                   ".then((size) => size === arguments[2]);")
+# The size of a file as the page gets it.
+FETCHED_SIZE = "return (await (await fetch(arguments[0])).arrayBuffer()).byteLength;"
 UNSCOPED_CACHES = """
     const ours = await caches.open('qelvo-00000000000000aa');
     await ours.put(new URL('./', location.href).href, new Response('the page'));
@@ -85,6 +87,32 @@ class OfflineTest(SiteCase):
             return missing;""", [file["url"] for file in manifest(self.site)["files"]])
         self.assertEqual([], missing)
         self.assertEqual([cache_name(self.site)], self.js(OWN_CACHES))
+
+    def test_file_kept_when_first_asked_for_loads_offline_in_this_version_and_the_next(self):
+        # An install icon: no first visit downloads it, but once the browser has fetched it to
+        # install the app, the installed app shows it without the server, after updates too.
+        icon = "icons/qelvo-192.png"
+        size = {file["url"]: file["size"] for file in manifest(self.site)["onDemand"]}[icon]
+        self.visit_until_controlled()
+        old = cache_name(self.site)
+        self.assertIsNone(self.js(CACHED_SIZE, old, icon))
+        self.assertEqual(size, self.js(FETCHED_SIZE, icon))
+        harness.wait_for(self.driver, CACHED_SIZE_IS, 20, old, icon, size)
+        next_build(self.site)
+        new = cache_name(self.site)
+        self.driver.get(self.server.url())
+        harness.wait_for(self.driver, f"return caches.has('{old}').then((has) => !has)")
+        self.assertEqual(size, self.js(CACHED_SIZE, new, icon))
+        self.assertIn("next build", self.reload_offline())
+        self.assertEqual(size, self.js(FETCHED_SIZE, icon))
+
+    def test_file_kept_on_demand_is_kept_only_as_built(self):
+        # A host that answers the icon with other bytes (its index page) gets nothing cached.
+        icon = "icons/qelvo-192.png"
+        self.visit_until_controlled()
+        (self.site / icon).write_bytes((self.site / "index.html").read_bytes())
+        self.js(FETCHED_SIZE, icon)
+        self.assertIsNone(self.js(CACHED_SIZE, cache_name(self.site), icon))
 
     def test_new_build_replaces_the_cached_one_on_the_next_visit(self):
         self.visit_until_controlled()

@@ -66,12 +66,18 @@ class SiteFilesTest(unittest.TestCase):
                     self.assertTrue(original.suffix in COMPRESSED and original.exists())
 
     def test_manifest_describes_the_files_as_served_and_no_compressed_form(self):
-        files = manifest(self.site)["files"]
-        listed = [file["url"] for file in files]
+        # Every file once: precached, or (what the page never fetches itself: the install
+        # icons, the font's licence and notes) kept when first asked for.
+        files, on_demand = manifest(self.site)["files"], manifest(self.site)["onDemand"]
+        listed = sorted(file["url"] for file in files[1:] + on_demand)
         expected = [name for name in site_files(self.site)
                     if name != "sw.js" and not name.endswith(tuple(FORMS))]
-        self.assertEqual(["./"] + expected, listed)
-        for file in files:
+        self.assertEqual("./", files[0]["url"])
+        self.assertEqual(expected, listed)
+        self.assertEqual(["fonts/LICENSE-IPA.txt", "fonts/README.txt", "fonts/characters.txt",
+                          "icons/qelvo-180.png", "icons/qelvo-192.png", "icons/qelvo-512.png"],
+                         sorted(file["url"] for file in on_demand))
+        for file in files + on_demand:
             path = self.site / ("index.html" if file["url"] == "./" else file["url"])
             with self.subTest(file["url"]):
                 self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)

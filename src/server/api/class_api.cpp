@@ -20,10 +20,15 @@ std::string dump(const Json& json)
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The whole body as one JSON value, strictly (nothing after it), without exceptions. Read
+// through the plain DOM builder that Json::parse uses when it has no callback: parse() would
+// also build in the one for callbacks, which no body here needs.
 std::optional<Json> readObject(std::string_view body)
 {
-    Json json = Json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    Json json;
+    nlohmann::detail::json_sax_dom_parser<Json> builder(json, false);
+    const bool read = Json::sax_parse(body, &builder, nlohmann::detail::input_format_t::json, true);
+    if (!read || builder.is_errored() || !json.is_object()) {
         return std::nullopt;
     }
     return json;

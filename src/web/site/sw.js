@@ -12,7 +12,12 @@
 // the install fails, the old worker and its cache stay, and the browser tries again at its next
 // update check. A cache that lost a file (the browser or the player cleared part of it) is
 // filled again from the network, so that no version is stuck on a cache it cannot use.
-const PRECACHE = { version: "unbuilt", files: [] };
+//
+// The files the page never fetches itself (the manifest's onDemand: the install icons, the
+// font's licence) are not downloaded at install; each is kept when first asked for and is the
+// one built, and a new version takes over the copies its predecessor kept, so that an
+// installed app's icons stay offline.
+const PRECACHE = { version: "unbuilt", files: [], onDemand: [] };
 const CORE = "qelvo.wasm";
 // Two copies of the site on one origin (under /a/ and /b/) share the origin's caches: each
 // names its own by its scope and deletes only its own.
@@ -26,8 +31,12 @@ const CACHE = OWN_CACHES + PRECACHE.version;
 const UNSCOPED_CACHE = /^qelvo-[0-9a-f]+$/;
 
 const manifest = new Map(
-  PRECACHE.files.map((file) => [new URL(file.url, self.location).href, file]),
+  [...PRECACHE.files, ...PRECACHE.onDemand].map((file) => [
+    new URL(file.url, self.location).href,
+    file,
+  ]),
 );
+const onDemand = new Set(PRECACHE.onDemand.map((file) => new URL(file.url, self.location).href));
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
@@ -37,6 +46,7 @@ self.addEventListener("install", (event) => {
       const checked = await Promise.all(PRECACHE.files.map((file) => fetching(file.url)));
       await compileCore(checked);
       await fillCache(checked);
+      await carryOverOnDemand();
     })(),
   );
 });
@@ -117,6 +127,22 @@ async function fillCache(checked) {
   }
 }
 
+// The files kept on demand by an earlier version (or another cache of this scope) whose bytes
+// are still the ones built. A copy that cannot be carried over is fetched again when asked for.
+async function carryOverOnDemand() {
+  const cache = await caches.open(CACHE);
+  for (const url of onDemand) {
+    try {
+      const kept = await caches.match(url);
+      if (kept && (await isBuilt(await kept.clone().arrayBuffer(), url))) {
+        await cache.put(url, kept);
+      }
+    } catch (error) {
+      console.warn(error);
+    }
+  }
+}
+
 async function sha256(body) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", body));
   return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
@@ -134,7 +160,21 @@ async function cachedOrNetwork(request) {
   const cache = await caches.open(CACHE);
   // A page opened with a query is still the one cached page.
   const cached = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
-  return cached || fetch(request);
+  if (cached) return cached;
+  const response = await fetch(request);
+  if (onDemand.has(request.url)) await keepIfBuilt(cache, request.url, response.clone());
+  return response;
+}
+
+// A file kept on demand is kept only as built, like every file the install fetched.
+async function keepIfBuilt(cache, url, response) {
+  try {
+    if (response.ok && (await isBuilt(await response.clone().arrayBuffer(), url))) {
+      await cache.put(url, response);
+    }
+  } catch (error) {
+    console.warn(error);
+  }
 }
 
 // At every visit: each file of the manifest that the cache lacks or holds with other bytes is
