@@ -194,44 +194,23 @@ function recordingHost() {
 
 const named = (list, name) => list.find((item) => item.name === name);
 
-test("windows() gives every element with its box, look and exponent, in the page's shape", async () => {
+test("windows() gives what the page binds the written elements by, and only that", async () => {
   const m = await modulePromise;
   const [main, help, ranking] = m.windows();
   assert.deepEqual([main.id, help.id, ranking.id], ["Form1", "Form2", "Form3"]);
-  assert.deepEqual([main.width, main.height, main.back], [8955, 7155, "#008000"]);
-  assert.deepEqual(main.font, {
-    points: 13.5,
-    bold: false,
-    italic: false,
-    boldStroke: 0,
-    family: "ＭＳ Ｐゴシック",
-  });
+  // What the page would otherwise have to decide itself: which window is the main one.
+  assert.deepEqual([main.main, help.main, ranking.main], [true, false, false]);
+  assert.deepEqual(Object.keys(main).sort(), ["caption", "captionFit", "controls", "id", "main"]);
   // Answer 13: second block, first row, second column, inside the frame.
   assert.deepEqual(named(main.controls, "kotae_13"), {
     name: "kotae_13",
     kind: "button",
-    parent: "Frame1_0",
     box: { left: 4440, top: 600, width: 1095, height: 375 },
-    caption: "",
-    font: { points: 13.5, bold: false, italic: false, boldStroke: 0, family: "ＭＳ Ｐゴシック" },
-    back: null,
-    text: null,
-    align: "left",
-    wrap: false,
     lineStarts: [],
     raised: false,
     exponent: "",
     accessibleName: "",
-    description: "",
-    spokenAtEachChange: false,
   });
-  assert.equal(named(main.controls, "helpyo").font, null);
-  // Only the countdown's 160-pixel figure is made bold by a stroke; smaller bold is the
-  // browser's own, and so is a large caption that is not bold.
-  const stroked = [main, help, ranking].flatMap((window) =>
-    window.controls.filter((c) => c.font?.boldStroke > 0).map((c) => [c.name, c.font.boldStroke]),
-  );
-  assert.deepEqual(stroked, [["tokuten", 1 / 24]]);
   assert.deepEqual(named(main.controls, "sikiyo_3").box, {
     left: 480,
     top: 1200,
@@ -251,52 +230,12 @@ test("windows() gives every element with its box, look and exponent, in the page
   ]);
   assert.deepEqual(exponents(help), [["Label3", "Label7"]]);
   assert.equal(named(main.controls, "nijyo").raised, true);
-  assert.deepEqual(named(main.controls, "bango_4").text, "#FFFFFF");
-  // The class menu is the one a page without a class server leaves out.
-  assert.deepEqual(
-    main.menus.map((menu) => [menu.name, menu.needsClassServer]),
-    [
-      ["m1", false],
-      ["m4", false],
-      ["mClass", true],
-      ["m5", false],
-    ],
-  );
-  assert.deepEqual(named(main.menus, "m4").items[1], {
-    name: "en_1",
-    caption: "すべて",
-    separator: false,
-    checkable: true,
-    shortcut: "",
-  });
-  assert.deepEqual(
-    named(main.menus, "m1").items.map((item) => [item.name, item.caption, item.shortcut]),
-    [
-      ["m1a", "スタート", "Alt+S"],
-      ["s1", "", ""],
-      ["m1c", "一覧", "Alt+L"],
-      ["sRankingFile", "", ""],
-      ["rankingDownload", "成績一覧をファイルに保存…", ""],
-      ["rankingUpload", "成績一覧をファイルから読み込む…", ""],
-      ["s2", "", ""],
-      ["m1d", "終了", "Alt+Q"],
-    ],
-  );
-  assert.deepEqual(named(main.menus, "m5").items[0].shortcut, "Alt+H");
-  // Only the countdown is read at each of its steps without the focus.
-  assert.deepEqual(
-    main.controls.filter((c) => c.spokenAtEachChange).map((c) => c.name),
-    ["tokuten"],
-  );
-  assert.deepEqual(main.tabOrder.slice(0, 2), ["Command1", "kotae_0"]);
-  assert.deepEqual(ranking.tabOrder, ["Text1", "Command1", "Command2"]);
-  // What the page would otherwise have to decide itself: which window is the main one and the
-  // scale of the tables' twips.
-  assert.deepEqual([main.main, help.main, ranking.main], [true, false, false]);
-  assert.deepEqual(
-    [main, help, ranking].map((window) => window.twipsPerPixel),
-    [15, 15, 15],
-  );
+  // Every window fits its captions by the same figures, which the written main window carries
+  // too for the fitting before the core has loaded.
+  for (const window of [main, help, ranking]) {
+    assert.ok(window.captionFit.margin > 0, window.id);
+    assert.ok(window.captionFit.narrowest > 0 && window.captionFit.narrowest < 1, window.id);
+  }
 });
 
 test("a game runs on the host's timer, and a message box holds the format change", async () => {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace qelvo::web {
 
@@ -39,8 +40,15 @@ JsonObject& JsonObject::text(std::string_view key, std::string_view value)
 // JSON has no NaN or infinity; the tables hold neither, but a bad value must not break the text.
 JsonObject& JsonObject::number(std::string_view key, double value)
 {
+    const double finite = std::isfinite(value) ? value : 0.0;
+    // The fewest digits that read back the same double (0.94, not 0.93999999999999995).
     std::array<char, 32> digits{};
-    std::snprintf(digits.data(), digits.size(), "%.17g", std::isfinite(value) ? value : 0.0);
+    for (int precision = 15; precision <= 17; ++precision) {
+        std::snprintf(digits.data(), digits.size(), "%.*g", precision, finite);
+        if (std::strtod(digits.data(), nullptr) == finite) {
+            break;
+        }
+    }
     return raw(key, digits.data());
 }
 

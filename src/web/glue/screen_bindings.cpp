@@ -1,16 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page's windows through the screen layer: the tables as plain objects to build elements
-// from, each window's state after an event, the events themselves, and the page's host object
-// behind the game's timer and beep, the message boxes and the side windows. The rules are the
-// screens'; this file only converts and routes.
+// The page's windows through the screen layer: what the page reads of the tables to bind the
+// elements the build wrote, each window's state after an event, the events themselves, and the
+// page's host object behind the game's timer and beep, the message boxes and the side windows.
+// The rules are the screens'; this file only converts and routes.
 
 #include "game/clock_random_source.h"
 #include "game/quiz_game.h"
 #include "game/services.h"
 #include "ranking/name_filter.h"
-#include "screens/caption_fit.h"
 #include "screens/class_ranking_store.h"
 #include "screens/help_screen.h"
 #include "screens/main_screen.h"
@@ -26,6 +25,7 @@
 #include "web/glue/page_classroom.h"
 #include "web/glue/page_ranking_files.h"
 #include "web/glue/page_ranking_store.h"
+#include "web/glue/table_terms.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,157 +48,30 @@ using emscripten::val;
 
 // ---- the tables as the page reads them ----
 
-std::string colourText(std::uint32_t rgb)
-{
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%06X", static_cast<unsigned>(rgb & 0xFFFFFFu));
-    return text.data();
-}
-
-std::string colourOrNull(const Colour& colour)
-{
-    return colour ? jsonString(colourText(*colour)) : "null";
-}
-
-// Every window and control is drawn in the one face of the tables, which has no bold of its own:
-// `boldStroke` (in ems) is the stroke that makes a large caption bold.
-std::string fontOf(double points, bool bold, bool italic)
-{
-    return JsonObject()
-        .number("points", points)
-        .flag("bold", bold)
-        .flag("italic", italic)
-        .number("boldStroke", caption_fit::boldStrokePerEm(points, bold))
-        .text("family", WindowFontFamily)
-        .str();
-}
-
-// How every caption is fitted to its box in the face drawn.
-std::string captionFit()
-{
-    using namespace caption_fit;
-    return JsonObject()
-        .number("margin", Margin)
-        .number("narrowest", NarrowestScale)
-        .number("scaleRounding", ScaleRounding)
-        .number("tightestLineStep", TightestLineStep)
-        .number("lineStepStep", LineStepStep)
-        .number("paragraphScaleStep", ParagraphScaleStep)
-        .str();
-}
-
-const char* kindName(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Label:
-        return "label";
-    case ControlKind::FittedLabel:
-        return "fittedLabel";
-    case ControlKind::Button:
-        return "button";
-    case ControlKind::Frame:
-        return "frame";
-    case ControlKind::Line:
-        return "line";
-    case ControlKind::TextBox:
-        return "textBox";
-    }
-    return "label";
-}
-
-const char* alignName(Align align)
-{
-    switch (align) {
-    case Align::Left:
-        return "left";
-    case Align::Centre:
-        return "centre";
-    case Align::Right:
-        return "right";
-    }
-    return "left";
-}
-
-std::string boxOf(const TwipsBox& box)
-{
-    return JsonObject()
-        .number("left", box.left)
-        .number("top", box.top)
-        .number("width", box.width)
-        .number("height", box.height)
-        .str();
-}
-
-// The element drawn as this element's exponent: element i of an array goes with element i of
-// its exponent's array.
-std::string exponentElement(const WindowTable& window, const Element& element)
-{
-    const std::string_view exponent = element.row->exponent;
-    if (exponent.empty()) {
-        return {};
-    }
-    for (const ControlRow* row : window.controls) {
-        if (exponent == row->name) {
-            return elementName(*row, row->count > 1 ? element.index : 0);
-        }
-    }
-    return {};
-}
-
-std::string lineStartsOf(const ControlRow& row)
-{
-    JsonArray starts;
-    for (const int start : row.lineStarts) {
-        starts.raw(std::to_string(start));
-    }
-    return starts.str();
-}
-
+// What the page reads of a control's row: the build wrote its element, box and look into the
+// page (src/web/prerender); the kind, the lines and the exponent it needs to apply the state,
+// the box and the raising to check that element against its row.
 std::string controlOf(const WindowTable& window, const Element& element)
 {
     const ControlRow& row = *element.row;
+    JsonArray lineStarts;
+    for (const int start : row.lineStarts) {
+        lineStarts.raw(std::to_string(start));
+    }
     return JsonObject()
         .text("name", element.name)
-        .text("kind", kindName(row.kind))
-        .text("parent", row.container)
-        .raw("box", boxOf(element.box))
-        .text("caption", element.caption)
-        .raw("font", row.points > 0 ? fontOf(row.points, row.bold, row.italic) : "null")
-        .raw("back", colourOrNull(row.back))
-        .raw("text", colourOrNull(row.text))
-        .text("align", alignName(row.align))
-        .flag("wrap", row.wrap)
-        .raw("lineStarts", lineStartsOf(row))
+        .text("kind", controlKindName(row.kind))
+        .raw("box", JsonObject()
+                        .number("left", element.box.left)
+                        .number("top", element.box.top)
+                        .number("width", element.box.width)
+                        .number("height", element.box.height)
+                        .str())
+        .raw("lineStarts", lineStarts.str())
         .flag("raised", row.isExponent)
-        .text("exponent", exponentElement(window, element))
+        .text("exponent", exponentElementOf(window, element))
         .text("accessibleName", row.spoken)
-        .text("description", row.description)
-        .flag("spokenAtEachChange", row.spokenAtEachChange)
         .str();
-}
-
-std::string menusOf(const WindowTable& window)
-{
-    JsonArray menus;
-    for (const MenuRow& menu : window.menus) {
-        JsonArray items;
-        for (const MenuItemRow& item : menu.items) {
-            items.raw(JsonObject()
-                          .text("name", item.name)
-                          .text("caption", item.caption)
-                          .flag("separator", item.separator)
-                          .flag("checkable", item.checkable)
-                          .text("shortcut", item.pageShortcut)
-                          .str());
-        }
-        menus.raw(JsonObject()
-                      .text("name", menu.name)
-                      .text("caption", menu.caption)
-                      .raw("items", items.str())
-                      .flag("needsClassServer", menu.needsClassServer)
-                      .str());
-    }
-    return menus.str();
 }
 
 // `main` marks the window whose closing ends the program and which carries the menus.
@@ -210,23 +81,12 @@ std::string windowOf(const WindowTable& window, bool main)
     for (const Element& element : elements(window)) {
         controls.raw(controlOf(window, element));
     }
-    JsonArray tabs;
-    for (const std::string& name : tabOrder(window)) {
-        tabs.text(name);
-    }
     return JsonObject()
         .text("id", window.name)
         .flag("main", main)
-        .number("twipsPerPixel", TwipsPerPixel)
         .text("caption", window.caption)
-        .number("width", window.clientWidth)
-        .number("height", window.clientHeight)
-        .text("back", colourText(window.back))
-        .raw("font", fontOf(window.points, false, false))
-        .raw("captionFit", captionFit())
+        .raw("captionFit", captionFitJson())
         .raw("controls", controls.str())
-        .raw("menus", menusOf(window))
-        .raw("tabOrder", tabs.str())
         .str();
 }
 

@@ -21,6 +21,7 @@
 #include "screens/twips.h"
 #include "screens/window_table.h"
 #include "shared/utf8.h"
+#include "web/glue/table_terms.h"
 
 #include <array>
 #include <charconv>
@@ -162,25 +163,6 @@ std::pair<std::size_t, std::size_t> drawnRange(const ControlRow& row, std::strin
     return {start, start + (index < chars.size() ? utf16Length(chars[index]) : 0)};
 }
 
-const char* kindName(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Label:
-        return "label";
-    case ControlKind::FittedLabel:
-        return "fittedLabel";
-    case ControlKind::Button:
-        return "button";
-    case ControlKind::Frame:
-        return "frame";
-    case ControlKind::Line:
-        return "line";
-    case ControlKind::TextBox:
-        return "textBox";
-    }
-    return "label";
-}
-
 const char* tagOf(ControlKind kind)
 {
     switch (kind) {
@@ -261,7 +243,7 @@ public:
         }
         elements_ = elements(table);
         for (const Element& element : elements_) {
-            const std::string exponent = exponentOf(element);
+            const std::string exponent = web::exponentElementOf(table, element);
             if (!exponent.empty()) {
                 bases_[exponent] = &element;
             }
@@ -276,7 +258,7 @@ public:
                 attr("aria-labelledby", id + "-caption");
         if (main_) {
             // Its captions show once they are fitted to the face drawn (caption_fit.js).
-            html += attr("data-unfitted", "") + attr("data-caption-fit", captionFitJson());
+            html += attr("data-unfitted", "") + attr("data-caption-fit", web::captionFitJson());
         }
         html += ">" + titleBar() + menuBar() + "<div class=\"client\">";
         writeChildren("", html);
@@ -298,20 +280,6 @@ public:
     }
 
 private:
-    std::string exponentOf(const Element& element) const
-    {
-        const std::string_view exponent = element.row->exponent;
-        if (exponent.empty()) {
-            return {};
-        }
-        for (const ControlRow* row : table_.controls) {
-            if (exponent == row->name) {
-                return elementName(*row, row->count > 1 ? element.index : 0);
-            }
-        }
-        return {};
-    }
-
     ElementState stateOf(const Element& element) const
     {
         if (const auto found = states_.find(element.name); found != states_.end()) {
@@ -399,7 +367,7 @@ private:
     {
         const ControlRow& row = *element.row;
         const ElementState s = stateOf(element);
-        std::string classes = std::string("control ") + kindName(row.kind);
+        std::string classes = std::string("control ") + web::controlKindName(row.kind);
         classes += row.wrap ? " wrap" : "";
         classes += row.lineStarts.empty() ? "" : " lined";
         classes += row.isExponent ? " raised" : "";
@@ -478,16 +446,6 @@ private:
             drawnRange(*base->second->row, s.caption, static_cast<std::size_t>(after));
         return attr("data-base", base->second->name) +
                attr("data-base-range", std::to_string(from) + " " + std::to_string(to));
-    }
-
-    static std::string captionFitJson()
-    {
-        using namespace caption_fit;
-        return "{\"margin\":" + number(Margin) + ",\"narrowest\":" + number(NarrowestScale) +
-               ",\"scaleRounding\":" + number(ScaleRounding) +
-               ",\"tightestLineStep\":" + number(TightestLineStep) +
-               ",\"lineStepStep\":" + number(LineStepStep) +
-               ",\"paragraphScaleStep\":" + number(ParagraphScaleStep) + "}";
     }
 
     const WindowTable& table_;
