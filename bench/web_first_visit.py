@@ -10,10 +10,11 @@ line, and the bytes it costs.
 Measures the site that the web build made (build/web/site), served from 127.0.0.1 on free ports:
   - the window on screen (two animation frames after the main window the build wrote shows its
     fitted captions; the bare page's label when it is ready), core ready (the page marks itself
-    ready, then two frames) and first click answered (a click on the start button at the first moment the page
-    takes one, then the frame after it), from the navigation's start, of the game and of the
-    bare page (bench/web_bare.html, one label in the same web font, which answers a click by
-    changing it); every load in a browser of its own (nothing cached, no service worker);
+    ready, then two frames) and first click answered (a click on the start button at the
+    first moment the page takes one, then the frame after it), from the navigation's start, of
+    the game and of the bare page (bench/web_bare.html, one label in the same web font, which
+    answers a click by changing it); every load in a browser of its own (nothing cached, no
+    service worker);
     rounds interleave game and bare page (and `before`, another built site such as main's,
     when one is given), alternating which goes first, and the ratios are taken per round,
     their median shown;
