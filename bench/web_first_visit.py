@@ -4,17 +4,21 @@
 """The page's first visit in Chromium and WebKit against the bare page, on loopback and on a slow
 line, and the bytes it costs.
 
-    bench/web_first_visit.py [rounds] [seconds]      (default 5 rounds, at most 900 s)
+    bench/web_first_visit.py [rounds] [seconds] [before]
+        (default 5 rounds, at most 900 s; before: a built site folder to compare with)
     bench/web_first_visit.py 0                       (the bytes alone)
 
 Measures the site that the web build made (build/web/site), served from 127.0.0.1 on free ports:
-  - first paint (the page marks itself ready, then two animation frames: the whole window
-    drawn) and first click answered (a click on the start button at the first moment the page
-    takes one, then the frame after it), from the navigation's start, of the game and of the
-    bare page (bench/web_bare.html, one label in the same web font, which answers a click by
-    changing it); every load in a browser of its own (nothing cached, no service worker);
-    rounds interleave game and bare page, alternating which goes first, and the ratios are
-    taken per round, their median shown;
+  - the window on screen (two animation frames after the main window the build wrote shows its
+    fitted captions; the bare page's label when it is ready), core ready (the page marks itself
+    ready, then two frames) and first click answered (a click on the start button at the
+    first moment the page takes one, then the frame after it), from the navigation's start, of
+    the game and of the bare page (bench/web_bare.html, one label in the same web font, which
+    answers a click by changing it); every load in a browser of its own (nothing cached, no
+    service worker);
+    rounds interleave game and bare page (and `before`, another built site such as main's,
+    when one is given), alternating which goes first, and the ratios are taken per round,
+    their median shown;
   - under three conditions: local; the CPU slowed 4x (Chromium's
     Emulation.setCPUThrottlingRate; WebKit's driver has nothing like it, so WebKit is not
     measured there); a slow classroom line applied by this script's own server to every
@@ -53,7 +57,9 @@ sys.path.insert(0, str(ROOT / "tests" / "web"))
 import harness  # noqa: E402
 
 ENGINES = ("chromium", "webkit")
-PAGES = {"game": "", "bare": "bare.html"}
+# Each page measured: the site it is served from and its address there.
+PAGES = {"game": ("site", ""), "bare": ("site", "bare.html"), "before": ("before", "")}
+MEASURES = ("window on screen", "core ready", "click")
 # The slow line: bits per second shared by every response, and each response's wait.
 LINE_RATE = 1_600_000
 LINE_DELAY_S = 0.300
@@ -64,13 +70,21 @@ CHUNK = 4096
 # (opened with CLICK) clicks at the first moment it takes clicks (the start button, or the bare
 # page's label).
 HOOK = """window.benchTimes = {};
-new MutationObserver((_, observer) => {
-  if (!document.documentElement.dataset.ready) return;
+const twoFramesOn = (name) => requestAnimationFrame(() => requestAnimationFrame(() => {
+  benchTimes[name] = performance.now();
+}));
+new MutationObserver((records, observer) => {
+  const fitted = records.some((r) => r.attributeName === "data-unfitted" &&
+                                     !r.target.hasAttribute("data-unfitted"));
+  const ready = Boolean(document.documentElement.dataset.ready);
+  if ((fitted || ready) && !benchTimes.fitted) {
+    benchTimes.fitted = performance.now();
+    twoFramesOn("shown");
+  }
+  if (!ready) return;
   observer.disconnect();
   benchTimes.ready = performance.now();
-  requestAnimationFrame(() => requestAnimationFrame(() => {
-    benchTimes.painted = performance.now();
-  }));
+  twoFramesOn("painted");
   if (location.hash !== "#bench-click") return;
   setTimeout(() => {
     const target =
@@ -78,7 +92,8 @@ new MutationObserver((_, observer) => {
     target.click();
     requestAnimationFrame(() => { benchTimes.clicked = performance.now(); });
   });
-}).observe(document.documentElement, {attributeFilter: ["data-ready"]});"""
+}).observe(document.documentElement,
+           {attributeFilter: ["data-ready", "data-unfitted"], subtree: true});"""
 CLICK = "#bench-click"
 HOOK_SOURCE = "'sha256-" + base64.b64encode(hashlib.sha256(HOOK.encode()).digest()).decode() + "'"
 
@@ -157,6 +172,21 @@ def make_site(work, name, with_test_pages):
         sys.exit("no WebAssembly build: run scripts/web.sh build first")
     if not with_test_pages:
         shutil.rmtree(site / "test")
+    add_hook(site)
+    return site
+
+
+def copy_built_site(work, built):
+    """Another built site (such as main's) as it was built, with the bare page and the hook."""
+    site = pathlib.Path(work) / "before"
+    shutil.copytree(built, site)
+    if not harness.has_core(site):
+        sys.exit(f"{built}: no WebAssembly build in it")
+    add_hook(site)
+    return site
+
+
+def add_hook(site):
     for suffix in ("html", "css", "js"):
         (site / f"bare.{suffix}").write_bytes((ROOT / "bench" / f"web_bare.{suffix}").read_bytes())
     for page in ("index.html", "bare.html"):
@@ -168,7 +198,6 @@ def make_site(work, name, with_test_pages):
         path.write_text(text, encoding="utf-8")
     web_site = harness.load_site_script()
     web_site.stamp_service_worker(site)
-    return site
 
 
 def precache(site):
@@ -194,15 +223,16 @@ def open_browser(engine, work):
 
 
 def load(engine, work, server, page, cpu=1):
-    """(first paint, first click answered) in ms from the navigation, in a browser of its own."""
+    """(window on screen, core ready + 2 frames, first click answered) in ms from the
+    navigation, in a browser of its own."""
     driver = open_browser(engine, work)
     try:
         if cpu != 1:
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
-        driver.get(server.url(PAGES[page] + CLICK))
+        driver.get(server.url(PAGES[page][1] + CLICK))
         harness.wait_for(driver, "return window.benchTimes?.painted && benchTimes.clicked", 120)
         times = driver.execute_script("return benchTimes")
-        return times["painted"], times["clicked"]
+        return times["shown"], times["painted"], times["clicked"]
     finally:
         driver.quit()
 
@@ -286,40 +316,49 @@ def main():
     engines = [e for e in ENGINES if not harness.missing_programs(e)]
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="qelvo-bench-") as work:
-        site = make_site(work, "site", True)
+        sites = {"site": make_site(work, "site", True)}
+        if len(sys.argv) > 3:
+            sites["before"] = copy_built_site(work, pathlib.Path(sys.argv[3]))
+        pages = [page for page, (name, _) in PAGES.items() if name in sites]
         plain = make_site(work, "plain", False)
-        servers = {"local": serve(site, None), "slow": serve(site, Line(LINE_RATE)),
-                   "plain": serve(plain, None)}
+        line = Line(LINE_RATE)
+        servers = {(name, speed): serve(site, line if speed == "slow" else None)
+                   for name, site in sites.items() for speed in ("local", "slow")}
+        servers["plain"] = serve(plain, None)
         try:
             for engine in engines:
                 print_bytes(engine, plain, *visit_bytes(engine, work, servers["plain"], plain))
             if rounds == 0:
                 return
-            times = collections.defaultdict(list)  # (engine, condition, page) -> [(paint, click)]
+            times = collections.defaultdict(list)  # (engine, condition, page) -> [MEASURES]
             done = 0
             for i in range(rounds):
                 for engine in engines:
                     for condition, line, cpu in conditions(engine):
-                        order = list(PAGES) if i % 2 == 0 else list(reversed(PAGES))
+                        order = pages if i % 2 == 0 else list(reversed(pages))
                         for page in order:
+                            server = servers[PAGES[page][0], line]
                             times[engine, condition, page].append(
-                                load(engine, work, servers[line], page, cpu))
+                                load(engine, work, server, page, cpu))
                 done += 1
                 if time.monotonic() - started > budget:
                     break
-            print(f"{done} rounds; first paint and first click answered, ms from the navigation "
-                  "(median), game / bare (median of the rounds' ratios):")
+            print(f"{done} rounds; {', '.join(MEASURES)}: ms from the navigation (median), "
+                  "page / bare (median of the rounds' ratios):")
             for engine in engines:
                 for condition, _, _ in conditions(engine):
-                    game, bare = times[engine, condition, "game"], times[engine, condition, "bare"]
-                    cells = []
-                    for k, label in ((0, "paint"), (1, "click")):
-                        ratio = statistics.median(g[k] / b[k] for g, b in zip(game, bare))
-                        cells.append(f"{label} {statistics.median(g[k] for g in game):.0f} / "
-                                     f"{statistics.median(b[k] for b in bare):.0f} = {ratio:.2f}")
-                    print(f"  {engine:8} {condition:10} " + ";  ".join(cells))
+                    bare = times[engine, condition, "bare"]
+                    for page in (p for p in pages if p != "bare"):
+                        game = times[engine, condition, page]
+                        cells = []
+                        for k, label in enumerate(MEASURES):
+                            ratio = statistics.median(g[k] / b[k] for g, b in zip(game, bare))
+                            cells.append(f"{label} {statistics.median(g[k] for g in game):.0f} / "
+                                         f"{statistics.median(b[k] for b in bare):.0f} = "
+                                         f"{ratio:.2f}")
+                        print(f"  {engine:8} {condition:10} {page:6} " + ";  ".join(cells))
             for engine in engines:
-                taps = [first_tap(engine, work, servers["local"]) for _ in range(done)]
+                taps = [first_tap(engine, work, servers["site", "local"]) for _ in range(done)]
                 print(f"{engine}: first tap -> next frame median {statistics.median(taps):.1f} ms,"
                       f" worst {max(taps):.1f} ms, of {done} fresh pages")
         finally:

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The core's WebAssembly as the page fetches it itself: compiled whatever type the host gives
-it, and a core that is missing or is not WebAssembly told in a message, not left loading."""
+it, and a core that is missing or is not WebAssembly told in a message, not left loading; the
+core loaded even where the page's face is not."""
 import functools
 
 import harness
@@ -53,3 +54,9 @@ class CoreFileTest(SiteCase):
                 self.server.httpd.RequestHandlerClass = functools.partial(
                     handler, directory=str(self.site))
                 self.assertEqual(expected, self.outcome())
+
+    def test_core_loads_when_the_face_does_not(self):
+        # The page waits for the face before it takes the window over, and the window's first
+        # fitting waits for it too: a face that fails to load must keep neither waiting.
+        (self.site / "fonts" / "qelvo-gothic.woff2").unlink()
+        self.assertEqual("ready", self.outcome())
