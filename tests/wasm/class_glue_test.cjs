@@ -9,6 +9,7 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
+const { named, playRightly } = require("./playing.cjs");
 
 const [modulePath] = process.argv.slice(2);
 const modulePromise = require(path.resolve(modulePath))();
@@ -60,8 +61,6 @@ function classHost() {
   host.take = () => calls.splice(0);
   return host;
 }
-
-const named = (list, name) => list.find((item) => item.name === name);
 
 function answer(status, body, headers = []) {
   return { status, headers, body: typeof body === "string" ? body : JSON.stringify(body) };
@@ -274,28 +273,6 @@ test("a refused stream asks after the class: gone is told and left, there is sho
 });
 
 // ---- a result named in a class ----
-
-const PROBLEM = /ｘ(?:([+-])(\d*)ｘ)?([+-])(\d+)$/;
-
-// Plays one game answering every question at once: a score of 50.
-function playRightly(m) {
-  m.click("Form1", "Command1");
-  for (let question = 0; question < 5; ++question) {
-    const elements = m.state("Form1").elements;
-    const [, signP, digitsP, signQ, digitsQ] = PROBLEM.exec(
-      named(elements, "mondai").caption.replace(/ /g, ""),
-    );
-    const p = signP === undefined ? 0 : Number(digitsP || "1") * (signP === "+" ? 1 : -1);
-    const q = Number(digitsQ) * (signQ === "+" ? 1 : -1);
-    let a = -Math.abs(q);
-    while (a * (p - a) !== q) ++a;
-    const buttons = elements.filter((e) => e.name.startsWith("kotae_") && e.shown);
-    const first = buttons.find((e) => Number(e.caption) === a);
-    const second = buttons.find((e) => Number(e.caption) === p - a && e !== first);
-    m.click("Form1", first.name);
-    m.click("Form1", second.name);
-  }
-}
 
 // Joins, plays a game of 50 and names it; the host's calls from the name on.
 function nameAResult(m, host, name) {

@@ -9,6 +9,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
+const { named, playRightly } = require("./playing.cjs");
 
 const [modulePath, fixtures] = process.argv.slice(2);
 const modulePromise = require(path.resolve(modulePath))();
@@ -192,8 +193,6 @@ function recordingHost() {
   return host;
 }
 
-const named = (list, name) => list.find((item) => item.name === name);
-
 test("windows() gives what the page binds the written elements by, and only that", async () => {
   const m = await modulePromise;
   const [main, help, ranking] = m.windows();
@@ -335,28 +334,6 @@ test("the name box keeps what the file can store and rings for a character left 
 });
 
 // ---- the ranking window on the page's store ----
-
-const PROBLEM = /ｘ(?:([+-])(\d*)ｘ)?([+-])(\d+)$/;
-
-// Plays one game answering every question at once: a score of 50.
-function playRightly(m) {
-  m.click("Form1", "Command1");
-  for (let question = 0; question < 5; ++question) {
-    const elements = m.state("Form1").elements;
-    const [, signP, digitsP, signQ, digitsQ] = PROBLEM.exec(
-      named(elements, "mondai").caption.replace(/ /g, ""),
-    );
-    const p = signP === undefined ? 0 : Number(digitsP || "1") * (signP === "+" ? 1 : -1);
-    const q = Number(digitsQ) * (signQ === "+" ? 1 : -1);
-    let a = -Math.abs(q);
-    while (a * (p - a) !== q) ++a;
-    const buttons = elements.filter((e) => e.name.startsWith("kotae_") && e.shown);
-    const first = buttons.find((e) => Number(e.caption) === a);
-    const second = buttons.find((e) => Number(e.caption) === p - a && e !== first);
-    m.click("Form1", first.name);
-    m.click("Form1", second.name);
-  }
-}
 
 const caption = (m, window, name) => named(m.state(window).elements, name).caption;
 
