@@ -29,6 +29,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "server"))
 import postgres  # noqa: E402
+from server_load import request  # noqa: E402
 
 STUDENTS = 40
 SAVES_PER_STUDENT = 5
@@ -42,16 +43,6 @@ def start(server, store_args):
                                text=True)
     line = process.stdout.readline()
     return process, int(line.rsplit(":", 1)[1].strip("/\n"))
-
-
-def request(port, method, path, body=None, client="127.0.0.1"):
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30,
-                                            source_address=(client, 0))
-    connection.request(method, path, body=json.dumps(body) if body is not None else None)
-    answer = connection.getresponse()
-    data = answer.read()
-    connection.close()
-    return answer.status, data
 
 
 def percentile(values, share):
