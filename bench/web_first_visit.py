@@ -55,6 +55,7 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import harness  # noqa: E402
+from web_load import WATCH_FIRST_TAP  # noqa: E402
 
 ENGINES = ("chromium", "webkit")
 # Each page measured: the site it is served from and its address there.
@@ -96,14 +97,6 @@ new MutationObserver((records, observer) => {
            {attributeFilter: ["data-ready", "data-unfitted"], subtree: true});"""
 CLICK = "#bench-click"
 HOOK_SOURCE = "'sha256-" + base64.b64encode(hashlib.sha256(HOOK.encode()).digest()).decode() + "'"
-
-WATCH_FIRST_TAP = """
-    window.firstTap = {};
-    addEventListener('pointerdown', (e) => { firstTap.down = e.timeStamp; },
-                     {capture: true, once: true});
-    addEventListener('click', () => requestAnimationFrame(() => {
-      firstTap.frame = performance.now();
-    }), {once: true});"""
 
 # What the page fetched itself: each entry's name and body size.
 PAGE_ENTRIES = """
