@@ -370,11 +370,9 @@ void PostgresStore::forgetRead()
     answers_.clear();
 }
 
-void PostgresStore::begin()
+// Nothing of the transaction before is carried into the next.
+void PostgresStore::forgetTransaction()
 {
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        connect();
-    }
     transactionLost_ = false;
     deferred_.clear();
     inRequest_ = false;
@@ -382,6 +380,14 @@ void PostgresStore::begin()
     expectedCodes_.clear();
     expectedAnswers_.clear();
     forgetRead();
+}
+
+void PostgresStore::begin()
+{
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        connect();
+    }
+    forgetTransaction();
     later("BEGIN");
 }
 
@@ -397,13 +403,7 @@ void PostgresStore::commit()
 
 void PostgresStore::rollback()
 {
-    transactionLost_ = false;
-    deferred_.clear();
-    inRequest_ = false;
-    savepointSent_ = false;
-    expectedCodes_.clear();
-    expectedAnswers_.clear();
-    forgetRead();
+    forgetTransaction();
     if (PQstatus(connection_) == CONNECTION_OK) {
         // Answers an error only where there was no transaction left to end.
         PQclear(PQexec(connection_, "ROLLBACK"));

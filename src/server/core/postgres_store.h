@@ -85,6 +85,7 @@ private:
     // those ids, into the transaction's copies below.
     void readClasses(const std::vector<std::string>& codes, const std::vector<AnswerKey>& answers);
     void forgetRead();
+    void forgetTransaction();
     // A write that waits to go with the next statement sent, or with the request's end.
     void later(const std::string& sql, const std::vector<std::string>& parameters = {});
     void laterWith(const std::string& sql, const std::vector<const char*>& parameters);
