@@ -133,9 +133,6 @@ async function fillCache(checked) {
 
 // The files kept on demand by an earlier version (or another cache of this scope) whose bytes
 // are still the ones built. A copy that cannot be carried over is fetched again when asked for.
-// (WebKit takes a fetch "only-if-cached" to the network, so what the HTTP cache holds from
-// before the worker was there, such as a projector view opened as the first visit, is not
-// looked for: that view is kept from its next opening on.)
 async function carryOverOnDemand() {
   const cache = await caches.open(CACHE);
   for (const url of onDemand) {
