@@ -9,10 +9,12 @@ window, with Skia painting on the GL of the machine and on the CPU.
 Each page is loaded in a MiniBrowser of its own under Xvfb; its animation frames are noted from
 an inline script at the top, and the page counts as settled at the first frame after the last
 gap longer than two frames. The pages:
-  - one label in the game's face (the bare page);
-  - the window's texts in 13 sizes and three weights and styles, in the game's face, its family
-    list as the page had it before (seven families before IPAPGothic, none of them installed on
-    a Debian machine with the game's packages) and with IPAPGothic right after the face;
+  - one label in the game's face, no other family (as the bare page);
+  - the window's texts in 13 sizes and three weights and styles in the game's face: the face
+    alone, with the page's family list (style.css: six families before IPAPGothic, none of them
+    installed on a Debian machine with the game's packages) and with IPAPGothic moved up after
+    the two Hiragino families: while the face loads, WebKit looks up every family before the
+    first installed one at each size and weight;
   - the same texts in IPAPGothic alone (no web face), and inside a box drawn as the window is
     (scaled by 1.4 from a fixed place, with a shadow and a stroked large text);
   - without text in the web face: the engine's own buttons, a frame's box with an inset shadow
@@ -34,10 +36,11 @@ import harness  # noqa: E402
 
 FACE = ROOT / "build" / "web" / "site" / "fonts" / "qelvo-gothic.woff2"
 CPU_RENDERING = "WEBKIT_SKIA_ENABLE_CPU_RENDERING"
+# The page's list after its face (style.css), and the same with IPAPGothic moved up.
 MISSING_FIRST = ('"Hiragino Sans", "Hiragino Kaku Gothic ProN", "Noto Sans CJK JP", '
                  '"Noto Sans JP", "Yu Gothic", "Meiryo", "IPAPGothic", sans-serif')
-INSTALLED_FIRST = ('"Hiragino Sans", "Hiragino Kaku Gothic ProN", "IPAPGothic", '
-                   '"Noto Sans CJK JP", "Noto Sans JP", "Yu Gothic", "Meiryo", sans-serif')
+IPA_AFTER_HIRAGINO = ('"Hiragino Sans", "Hiragino Kaku Gothic ProN", "IPAPGothic", '
+                      '"Noto Sans CJK JP", "Noto Sans JP", "Yu Gothic", "Meiryo", sans-serif')
 # The main window's sizes in points and a few of its texts.
 SIZES = (9, 9.75, 10.5, 12, 13.5, 14.25, 15.75, 18, 20.25, 21.75, 24, 27.75, 48)
 TEXTS = ("問題の表示欄！", "ａ，ｂの値は？", "スタート", "得点", "出題：(x+a)(x+b)", "番  号")
@@ -54,47 +57,43 @@ WINDOW_LOOK = (".window { position: fixed; left: 40px; top: 20px; width: 600px; 
                " box-shadow: 0 4px 16px rgb(0 0 0 / 40%); }"
                " .big { font-size: 120pt; -webkit-text-stroke: 0.04em currentColor;"
                " color: #00ff00; }")
+PRELOAD = '<link rel="preload" href="face.woff2" as="font" type="font/woff2" crossorigin>'
+BUTTONS = "".join(f"<button>{text}</button>" for text in TEXTS[:5])
+FRAME = (".frame { position: relative; width: 300px; height: 100px; margin: 20px; }"
+         " .frame::before { content: ''; position: absolute; inset: 0.6em 0 0 0;"
+         " border: 1px solid #808080; box-shadow: inset 1px 1px 0 #fff; }")
 
 
-def page(family, web_face=True, window=False):
-    labels = "".join(f'<div style="font-size:{size}pt;{STYLES[i % len(STYLES)]}">'
-                     f'{TEXTS[i % len(TEXTS)]}</div>' for i, size in enumerate(SIZES))
-    if window:
-        labels = f'<div class="window">{labels}<div class="big">点</div></div>'
-    style = (FACE_RULE if web_face else "") + f" body {{ margin: 0; background: #404040;" \
-        f" font-family: {family}; }}" + (WINDOW_LOOK if window else "")
-    preload = ('<link rel="preload" href="face.woff2" as="font" type="font/woff2" crossorigin>'
-               if web_face else "")
-    return (f'<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">{HOOK}{preload}'
-            f"<style>{style}</style></head><body>{labels}</body></html>")
-
-
-def drawing(body, style=""):
-    """A page of boxes drawn without the web face."""
-    return (f'<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">{HOOK}<style>'
-            f' body {{ margin: 0; background: #404040; font-family: "IPAPGothic"; }} {style}'
+def document(body, family, style="", web_face=False):
+    head = HOOK + (PRELOAD + "<style>" + FACE_RULE if web_face else "<style>")
+    return (f'<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">{head}'
+            f" body {{ margin: 0; background: #404040; font-family: {family}; }} {style}"
             f"</style></head><body>{body}</body></html>")
 
 
-BUTTONS = "".join(f"<button>{text}</button>" for text in TEXTS[:5])
-FRAME = ".frame { position: relative; width: 300px; height: 100px; margin: 20px; }" \
-        " .frame::before { content: ''; position: absolute; inset: 0.6em 0 0 0;" \
-        " border: 1px solid #808080; box-shadow: inset 1px 1px 0 #fff; }"
+def texts(window=False):
+    """The window's texts, one a size; in the window's box with its largest text."""
+    labels = "".join(f'<div style="font-size:{size}pt;{STYLES[i % len(STYLES)]}">'
+                     f'{TEXTS[i % len(TEXTS)]}</div>' for i, size in enumerate(SIZES))
+    return f'<div class="window">{labels}<div class="big">点</div></div>' if window else labels
+
 
 PAGES = {
-    "one label in the face": (
-        '<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8">' + HOOK +
-        '<link rel="preload" href="face.woff2" as="font" type="font/woff2" crossorigin><style>' +
-        FACE_RULE + ' body { margin: 0; font-family: "Qelvo Gothic", ' + MISSING_FIRST +
-        "; }</style></head><body><div>スタート</div></body></html>"),
-    "texts in the face, 7 missing families first": page('"Qelvo Gothic", ' + MISSING_FIRST),
-    "texts in the face, IPAPGothic after Hiragino": page('"Qelvo Gothic", ' + INSTALLED_FIRST),
-    "texts in IPAPGothic alone": page('"IPAPGothic"', web_face=False),
-    "texts in IPAPGothic in a window's box": page('"IPAPGothic"', web_face=False, window=True),
-    "five buttons as the engine draws them": drawing(BUTTONS),
-    "a frame's box with an inset shadow": drawing('<div class="frame"></div>', FRAME),
-    "the buttons in the frame, in a window's box": drawing(
-        f'<div class="window"><div class="frame"></div>{BUTTONS}</div>', FRAME + WINDOW_LOOK),
+    # As the bare page (web_bare.css): the face alone.
+    "one label in the face": document("<div>スタート</div>", '"Qelvo Gothic"', web_face=True),
+    "texts in the face, no other family": document(texts(), '"Qelvo Gothic"', web_face=True),
+    "texts in the face, 6 missing families first": document(
+        texts(), '"Qelvo Gothic", ' + MISSING_FIRST, web_face=True),
+    "texts in the face, 2 missing families first": document(
+        texts(), '"Qelvo Gothic", ' + IPA_AFTER_HIRAGINO, web_face=True),
+    "texts in IPAPGothic alone": document(texts(), '"IPAPGothic"'),
+    "texts in IPAPGothic in a window's box": document(texts(True), '"IPAPGothic"', WINDOW_LOOK),
+    "five buttons as the engine draws them": document(BUTTONS, '"IPAPGothic"'),
+    "a frame's box with an inset shadow": document('<div class="frame"></div>', '"IPAPGothic"',
+                                                   FRAME),
+    "the buttons in the frame, in a window's box": document(
+        f'<div class="window"><div class="frame"></div>{BUTTONS}</div>', '"IPAPGothic"',
+        FRAME + WINDOW_LOOK),
 }
 
 
