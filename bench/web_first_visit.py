@@ -20,11 +20,12 @@ Measures the site that the web build made (build/web/site), served from 127.0.0.
     when one is given), alternating which goes first, and the ratios are taken per round,
     their median shown;
   - under three conditions: local; the CPU slowed 4x (Chromium's
-    Emulation.setCPUThrottlingRate; WebKit's driver has nothing like it, so WebKit is not
-    measured there); a slow classroom line applied by this script's own server to every
-    response, the service worker's included (1.6 Mbit/s shared by all connections, each
-    response held 300 ms before its first byte), since a browser's network emulation does not
-    slow a worker's fetches;
+    Emulation.setCPUThrottlingRate; WebKit's driver has nothing like it, so WebKit is measured
+    instead drawing on the CPU, WEBKIT_SKIA_ENABLE_CPU_RENDERING=1, since on a machine without
+    a graphics card its GL is Mesa's software one); a slow classroom line applied by this
+    script's own server to every response, the service worker's included (1.6 Mbit/s shared by
+    all connections, each response held 300 ms before its first byte), since a browser's
+    network emulation does not slow a worker's fetches;
   - bytes (bodies sent, uncompressed) of a first visit, from the navigation until the service
     worker holds the whole site, against what the page itself fetched to start (Resource
     Timing), and of a repeat visit (the same browser, the page opened again); and in WebKit
@@ -70,6 +71,7 @@ MEASURES = ("window on screen", "core ready", "click")
 LINE_RATE = 1_600_000
 LINE_DELAY_S = 0.300
 CPU_SLOWDOWN = 4
+CPU_DRAWING = {"WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"}
 CHUNK = 4096
 # How long MiniBrowser outside WebDriver is given for a first visit, its worker's install included.
 WEBKIT_ALONE_S = 10
@@ -232,10 +234,19 @@ def open_browser(engine, work):
     return driver
 
 
-def load(engine, work, server, page, cpu=1):
+def load(engine, work, server, page, cpu=1, environment=None):
     """(window on screen, core ready + 2 frames, first click answered) in ms from the
-    navigation, in a browser of its own."""
-    driver = open_browser(engine, work)
+    navigation, in a browser of its own (started with `environment` added to this one's)."""
+    saved = {name: os.environ.get(name) for name in environment or {}}
+    os.environ.update(environment or {})
+    try:
+        driver = open_browser(engine, work)
+    finally:
+        for name, value in saved.items():
+            if value is None:
+                os.environ.pop(name)
+            else:
+                os.environ[name] = value
     try:
         if cpu != 1:
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu})
@@ -319,10 +330,16 @@ def first_tap(engine, work, server):
 
 
 def conditions(engine):
-    yield "local", "local", 1
+    """(name, line, CPU slowdown, environment of the browser) of each condition measured."""
+    yield "local", "local", 1, None
     if engine == "chromium":
-        yield f"CPU {CPU_SLOWDOWN}x", "local", CPU_SLOWDOWN
-    yield "slow line", "slow", 1
+        yield f"CPU {CPU_SLOWDOWN}x", "local", CPU_SLOWDOWN, None
+    else:
+        # This machine has no graphics card: WebKitGTK's Skia on Mesa's software GL compiles
+        # its shaders at the first frame, which no device with a GPU does. Drawn on the CPU
+        # instead, the frame costs what the page asks of it.
+        yield "CPU drawing", "local", 1, CPU_DRAWING
+    yield "slow line", "slow", 1, None
 
 
 def compressed_sizes(site, needed):
@@ -380,19 +397,19 @@ def main():
             done = 0
             for i in range(rounds):
                 for engine in engines:
-                    for condition, line, cpu in conditions(engine):
+                    for condition, line, cpu, environment in conditions(engine):
                         order = pages if i % 2 == 0 else list(reversed(pages))
                         for page in order:
                             server = servers[PAGES[page][0], line]
                             times[engine, condition, page].append(
-                                load(engine, work, server, page, cpu))
+                                load(engine, work, server, page, cpu, environment))
                 done += 1
                 if time.monotonic() - started > budget:
                     break
             print(f"{done} rounds; {', '.join(MEASURES)}: ms from the navigation (median), "
                   "page / bare (median of the rounds' ratios):")
             for engine in engines:
-                for condition, _, _ in conditions(engine):
+                for condition, *_ in conditions(engine):
                     bare = times[engine, condition, "bare"]
                     for page in (p for p in pages if p != "bare"):
                         game = times[engine, condition, page]
