@@ -98,8 +98,8 @@ std::string jsonString(std::string_view text)
 // The tables hold small decimals. n / 10^k, for n below 2^53 and k up to 17, is a division of
 // two doubles that hold their values exactly, so it is rounded once, just as a JSON reader
 // rounds the text of n·10^-k: the first k for which it gives `value` back is the shortest text.
-// A value that needs more digits than that (or lies beyond 2^53) is written to the digits that
-// fit, which may read back as a neighbouring double.
+// A value that needs more digits than fit below 2^53 is written to those that fit, which may read
+// back as a neighbouring double; from 2^53 up every double is an integer, written whole up to 2^63.
 std::string jsonNumber(double value)
 {
     if (!std::isfinite(value)) {

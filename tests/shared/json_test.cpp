@@ -229,6 +229,7 @@ TEST(JsonWriting, NumbersInTheFewestDigitsThatReadBack)
         {1e15, "1000000000000000"},
         {9007199254740992.0, "9007199254740992"},
         {1e18, "1000000000000000000"},
+        {-1152921504606846976.0, "-1152921504606846976"},
         {std::nan(""), "0"},
         {std::numeric_limits<double>::infinity(), "0"},
     };
