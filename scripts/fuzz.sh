@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz preset and runs each fuzz target in turn for a share of a bounded time: the
-# ranking file, the name box's filter and the ranking file the page takes from a player.
+# ranking file, the name box's filter, the ranking file the page takes from a player and the class
+# server's bodies.
 #   scripts/fuzz.sh [seconds]   total fuzzing time, 60 unless given, shared evenly
 # Each target runs on a copy of its committed corpus in fuzz/corpus/<target>, so the seeds stay
 # as committed. An input that crashes is kept in build/fuzz/artifacts/ and the script exits
@@ -10,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(rank_file name_filter uploaded_ranking)
+targets=(rank_file name_filter uploaded_ranking class_body)
 share=$((seconds / ${#targets[@]}))
 [ "$share" -ge 1 ] || share=1
 

@@ -34,9 +34,9 @@ packages=(
   at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 dbus dbus-x11
   # linters of the shell scripts and the Python tests and scripts
   shellcheck flake8
-  # the class server: HTTP and event streams, its embedded database, JSON, the join QR code;
+  # the class server: HTTP and event streams, its embedded database, the join QR code;
   # systemd-analyze checks its unit file
-  libboost1.81-dev libsqlite3-dev nlohmann-json3-dev libqrencode-dev systemd
+  libboost1.81-dev libsqlite3-dev libqrencode-dev systemd
   # a district's class server on PostgreSQL: its C library (which brings OpenSSL's, for the
   # teacher keys' hash), and the server its tests start in a temporary folder
   libpq-dev postgresql-15

@@ -48,6 +48,49 @@ inline std::string of(char32_t value)
 
 inline constexpr char32_t Replacement = 0xFFFD;
 
+// The sequence that starts `text` (not empty): its length and whether it is well formed. A
+// malformed one's length is its longest start that some character begins with (at least one
+// byte), the part that one U+FFFD stands for, as browsers decode.
+struct Sequence {
+    std::size_t length = 1;
+    bool wellFormed = false;
+};
+
+inline Sequence sequenceAt(std::string_view text)
+{
+    const auto byteAt = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byteAt(0);
+    if (lead < 0x80U) {
+        return {1, true};
+    }
+    // The second byte's range is narrower after four leads: no overlong forms, no surrogates,
+    // nothing above U+10FFFF.
+    unsigned char secondLowest = 0x80U;
+    unsigned char secondHighest = 0xBFU;
+    std::size_t length = 0;
+    if (lead >= 0xC2U && lead <= 0xDFU) {
+        length = 2;
+    } else if (lead >= 0xE0U && lead <= 0xEFU) {
+        length = 3;
+        secondLowest = lead == 0xE0U ? 0xA0U : 0x80U;
+        secondHighest = lead == 0xEDU ? 0x9FU : 0xBFU;
+    } else if (lead >= 0xF0U && lead <= 0xF4U) {
+        length = 4;
+        secondLowest = lead == 0xF0U ? 0x90U : 0x80U;
+        secondHighest = lead == 0xF4U ? 0x8FU : 0xBFU;
+    } else {
+        return {1, false};
+    }
+    for (std::size_t at = 1; at < length; ++at) {
+        const unsigned char lowest = at == 1 ? secondLowest : 0x80U;
+        const unsigned char highest = at == 1 ? secondHighest : 0xBFU;
+        if (at >= text.size() || byteAt(at) < lowest || byteAt(at) > highest) {
+            return {at, false};
+        }
+    }
+    return {length, true};
+}
+
 // The UTF-8 form of UTF-16 text (a browser's string). A surrogate without its partner, which
 // UTF-8 cannot hold, becomes U+FFFD in its place, so the unit after it stays its own character.
 inline std::string fromUtf16(std::u16string_view units)

@@ -10,9 +10,9 @@
 #include "ranking/result_placement.h"
 #include "server/api/class_api.h"
 #include "server_fixture.h"
+#include "shared/json_value.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -82,7 +82,7 @@ TEST(ServerDetection, AnswersClassesTrueToAGetOfTheApisRoot)
     const Handled detected = f.call("GET", "/api/");
     EXPECT_EQ(detected.answer.status, 200);
     EXPECT_EQ(detected.answer.contentType, "application/json");
-    EXPECT_EQ(nlohmann::json::parse(detected.answer.body), nlohmann::json({{"classes", true}}));
+    EXPECT_EQ(readJson(detected.answer.body), readJson(R"({"classes": true})"));
     EXPECT_EQ(f.call("POST", "/api/", "{}").answer.status, 405);
     EXPECT_EQ(f.call("GET", "/api").answer.status, 404);
 }
@@ -172,7 +172,9 @@ TEST_P(Refusals, AnswerAnErrorAndChangeNothing)
     }
     const Handled refused = f.call(r.method, path, r.body, r.asTeacher ? f.teacher : "");
     EXPECT_EQ(refused.answer.status, r.status) << refused.answer.body;
-    EXPECT_TRUE(nlohmann::json::parse(refused.answer.body).at("error").is_string());
+    const std::optional<JsonValue> error = readJson(refused.answer.body);
+    ASSERT_TRUE(error && error->field("error")) << refused.answer.body;
+    EXPECT_TRUE(error->field("error")->is(JsonValue::Kind::String));
     EXPECT_TRUE(refused.events.empty());
     EXPECT_EQ(f.state(), before);
     // An id the refused request carried is still free.
@@ -466,6 +468,33 @@ TEST(Store, KeepsClassesAcrossAReopen)
     EXPECT_EQ(found->name, "3年2組");
     EXPECT_EQ(found->table[5], (RankEntry{"Aki", 42}));
     EXPECT_TRUE(reopened.findAnswer(code, "result-one"));
+}
+
+// What one instance announces, another reads back whole; a message of any other shape is
+// ignored rather than taken for an event.
+TEST(EventMessages, ReadBackAsAnnouncedAndAnythingElseIsRefused)
+{
+    const ClassEvent events[] = {
+        {"AB12CD", 7, api::toJson(api::ClassState{"3年2組", {}}), false},
+        {"AB12CD", 4611686018427387904, "", true},
+        {"", 0, "\"quoted\"\n", false},
+    };
+    for (const ClassEvent& event : events) {
+        const std::optional<ClassEvent> read = readEventMessage(eventMessage(event));
+        ASSERT_TRUE(read) << eventMessage(event);
+        EXPECT_EQ(read->code, event.code);
+        EXPECT_EQ(read->version, event.version);
+        EXPECT_EQ(read->state, event.state);
+        EXPECT_EQ(read->closed, event.closed);
+    }
+    for (const char* message : {"", "[]", R"({"code": "A", "version": 1, "state": "{}"})",
+                                R"({"code": "A", "version": "1", "state": "{}", "closed": false})",
+                                R"({"code": "A", "version": 1.5, "state": "{}", "closed": false})",
+                                R"({"code": "A", "version": 1, "state": {}, "closed": false})",
+                                R"({"code": "A", "version": 1, "state": "{}", "closed": 0})",
+                                R"({"code": 1, "version": 1, "state": "{}", "closed": false})"}) {
+        EXPECT_EQ(readEventMessage(message), std::nullopt) << message;
+    }
 }
 
 }  // namespace

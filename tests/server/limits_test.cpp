@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -315,6 +316,77 @@ TEST(ApiBodies, ReadBackWhatTheyWrite)
     EXPECT_EQ(api::readPlacedResult(R"({"rank": 6})"), std::nullopt);
     // Not UTF-8 is not JSON.
     EXPECT_EQ(api::readNewClass("{\"name\": \"\xff\"}"), std::nullopt);
+}
+
+// A result's body as the server reads it: JSON's own forms are read, anything else is refused,
+// and a field given twice counts once, with its last value.
+TEST(ApiBodies, ReadAResultStrictly)
+{
+    const std::string id = R"("id": "device-game-1")";
+    const struct {
+        const char* what;
+        std::string body;
+        std::optional<api::NewResult> read;
+    } cases[] = {
+        {"spaced and escaped",
+         "\xEF\xBB\xBF { " + id + R"(, "format": 1, "score": 37, "name": "\u5c71\u7530" } )",
+         api::NewResult{"device-game-1", 1, 37, "山田"}},
+        {"minus zero", "{" + id + R"(, "format": -0, "score": 0, "name": ""})",
+         api::NewResult{"device-game-1", 0, 0, ""}},
+        {"a score given twice",
+         "{" + id + R"(, "format": 1, "score": 10, "name": "", "score": 20})",
+         api::NewResult{"device-game-1", 1, 20, ""}},
+        {"a score given twice in place of the name",
+         "{" + id + R"(, "format": 1, "score": 10, "score": 20})", std::nullopt},
+        {"a score in an exponent", "{" + id + R"(, "format": 1, "score": 2e1, "name": ""})",
+         std::nullopt},
+        {"a score beyond 64 bits",
+         "{" + id + R"(, "format": 1, "score": 18446744073709551636, "name": ""})", std::nullopt},
+        {"a score with a leading zero", "{" + id + R"(, "format": 1, "score": 020, "name": ""})",
+         std::nullopt},
+        {"a format as null", "{" + id + R"(, "format": null, "score": 20, "name": ""})",
+         std::nullopt},
+        {"text after the body", "{" + id + R"(, "format": 1, "score": 20, "name": ""} {})",
+         std::nullopt},
+        {"a NUL after the body",
+         "{" + id + R"(, "format": 1, "score": 20, "name": ""})" + std::string(1, '\0'),
+         std::nullopt},
+        {"a name with a lone surrogate",
+         "{" + id + R"(, "format": 1, "score": 20, "name": "\ud800"})", std::nullopt},
+        {"an id with an escape",
+         R"({"id": "device\u002fgame", "format": 1, "score": 20, "name": ""})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(api::readNewResult(c.body), c.read) << c.what;
+    }
+}
+
+// What a client refuses of the server's answers: a shape, a type or a range no server writes.
+TEST(ApiBodies, AClientRefusesBrokenAnswers)
+{
+    const auto list = [](const std::string& format, const std::string& lastScore) {
+        const std::string place = R"({"name": "", "score": 0})";
+        return R"({"format": )" + format + R"(, "best": [)" + place + "," + place + "," + place +
+               "," + place + R"(, {"name": "", "score": )" + lastScore + "}]}";
+    };
+    const auto state = [](const std::string& first, const std::string& second) {
+        return R"({"name": "A", "lists": [)" + first + ", " + second + "]}";
+    };
+    EXPECT_TRUE(api::readClassState(state(list("0", "0"), list("1", "0"))));
+    for (const std::string& broken :
+         {state(list("1", "0"), list("0", "0")), state(list("0.0", "0"), list("1", "0")),
+          state(list("false", "0"), list("1", "0")), state(list("0", "51"), list("1", "0")),
+          state(list("0", "-1"), list("1", "0")), state(list("0", "\"0\""), list("1", "0")),
+          state(list("0", "0"), list("1", "0")) + "x",
+          R"({"name": "A", "lists": [)" + list("0", "0") + "]}"}) {
+        EXPECT_EQ(api::readClassState(broken), std::nullopt) << broken;
+    }
+    for (const char* broken : {R"({"rank": 0})", R"({"rank": 1.0})", R"({"rank": "1"})",
+                               R"({"rank": false})", R"({"rank": [1]})", R"({"place": 1})"}) {
+        EXPECT_EQ(api::readPlacedResult(broken), std::nullopt) << broken;
+    }
+    EXPECT_EQ(api::readCreatedClass(R"({"code": 123456, "teacherKey": "k", "name": "A"})"),
+              std::nullopt);
 }
 
 }  // namespace

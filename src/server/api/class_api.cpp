@@ -3,7 +3,8 @@
 
 #include "server/api/class_api.h"
 
-#include <nlohmann/json.hpp>
+#include "shared/json_text.h"
+#include "shared/json_value.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -11,47 +12,38 @@
 namespace qelvo::class_api {
 namespace {
 
-// Fields in the order the API names them, for people reading the answers.
-using Json = nlohmann::ordered_json;
+using Kind = JsonValue::Kind;
 
-// Stored names are the name filter's UTF-8; anything else is replaced rather than thrown on.
-std::string dump(const Json& json)
+// The whole body as one JSON object, strictly (nothing after it).
+std::optional<JsonValue> readObject(std::string_view body)
 {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The whole body as one JSON value, strictly (nothing after it), without exceptions. Read
-// through the plain DOM builder that Json::parse uses when it has no callback: parse() would
-// also build in the one for callbacks, which no body here needs.
-std::optional<Json> readObject(std::string_view body)
-{
-    Json json;
-    nlohmann::detail::json_sax_dom_parser<Json> builder(json, false);
-    const bool read = Json::sax_parse(body, &builder, nlohmann::detail::input_format_t::json, true);
-    if (!read || builder.is_errored() || !json.is_object()) {
+    std::optional<JsonValue> json = readJson(body);
+    if (!json || !json->is(Kind::Object)) {
         return std::nullopt;
     }
     return json;
 }
 
 // Exactly these fields, none more and none missing.
-bool hasExactly(const Json& object, std::initializer_list<const char*> fields)
+bool hasExactly(const JsonValue& object, std::initializer_list<const char*> fields)
 {
-    return object.size() == fields.size() &&
+    return object.keys.size() == fields.size() &&
            std::all_of(fields.begin(), fields.end(),
-                       [&object](const char* field) { return object.contains(field); });
+                       [&object](const char* field) { return object.field(field) != nullptr; });
 }
 
-std::optional<int> integerIn(const Json& value, int lowest, int highest)
+// The field of an object known to have it, by hasExactly.
+const JsonValue& fieldOf(const JsonValue& object, const char* key)
 {
-    if (!value.is_number_integer()) {
+    return *object.field(key);
+}
+
+std::optional<int> integerIn(const JsonValue& value, int lowest, int highest)
+{
+    if (!value.is(Kind::Integer) || value.integer < lowest || value.integer > highest) {
         return std::nullopt;
     }
-    const auto number = value.get<std::int64_t>();
-    if (number < lowest || number > highest) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number);
+    return static_cast<int>(value.integer);
 }
 
 bool isResultId(std::string_view id)
@@ -63,33 +55,33 @@ bool isResultId(std::string_view id)
            });
 }
 
-Json listJson(int format, const BestFive& best)
+std::string listJson(int format, const BestFive& best)
 {
-    Json places = Json::array();
+    JsonArray places;
     for (const ListedResult& result : best) {
-        places.push_back({{"name", result.name}, {"score", result.score}});
+        places.raw(JsonObject().text("name", result.name).integer("score", result.score).str());
     }
-    return {{"format", format}, {"best", places}};
+    return JsonObject().integer("format", format).raw("best", places.str()).str();
 }
 
-std::optional<BestFive> readBestFive(const Json& places)
+std::optional<BestFive> readBestFive(const JsonValue& places)
 {
-    if (!places.is_array() || places.size() != ListedPlaces) {
+    if (!places.is(Kind::Array) || places.items.size() != ListedPlaces) {
         return std::nullopt;
     }
     BestFive best;
     for (std::size_t i = 0; i < best.size(); ++i) {
-        const Json& place = places[i];
-        if (!place.is_object() || !hasExactly(place, {"name", "score"}) ||
-            !place["name"].is_string()) {
+        const JsonValue& place = places.items[i];
+        if (!place.is(Kind::Object) || !hasExactly(place, {"name", "score"}) ||
+            !fieldOf(place, "name").is(Kind::String)) {
             return std::nullopt;
         }
         // A score no game can give is a broken answer, never a number to narrow.
-        const std::optional<int> score = integerIn(place["score"], 0, HighestScore);
+        const std::optional<int> score = integerIn(fieldOf(place, "score"), 0, HighestScore);
         if (!score) {
             return std::nullopt;
         }
-        best[i] = {place["name"].get<std::string>(), *score};
+        best[i] = {fieldOf(place, "name").text, *score};
     }
     return best;
 }
@@ -121,45 +113,46 @@ std::optional<std::string> readClassCode(std::string_view typed)
 
 std::optional<NewClass> readNewClass(std::string_view body)
 {
-    const std::optional<Json> json = readObject(body);
-    if (!json || !hasExactly(*json, {"name"}) || !(*json)["name"].is_string()) {
+    const std::optional<JsonValue> json = readObject(body);
+    if (!json || !hasExactly(*json, {"name"}) || !fieldOf(*json, "name").is(Kind::String)) {
         return std::nullopt;
     }
-    return NewClass{(*json)["name"].get<std::string>()};
+    return NewClass{fieldOf(*json, "name").text};
 }
 
 std::optional<NewResult> readNewResult(std::string_view body)
 {
-    const std::optional<Json> json = readObject(body);
+    const std::optional<JsonValue> json = readObject(body);
     if (!json || !hasExactly(*json, {"id", "format", "score", "name"})) {
         return std::nullopt;
     }
-    const Json& id = (*json)["id"];
-    const Json& name = (*json)["name"];
-    const std::optional<int> format = integerIn((*json)["format"], 0, FormatCount - 1);
-    const std::optional<int> score = integerIn((*json)["score"], 0, HighestScore);
-    if (!id.is_string() || !isResultId(id.get_ref<const std::string&>()) || !name.is_string() ||
-        !format || !score) {
+    const JsonValue& id = fieldOf(*json, "id");
+    const JsonValue& name = fieldOf(*json, "name");
+    const std::optional<int> format = integerIn(fieldOf(*json, "format"), 0, FormatCount - 1);
+    const std::optional<int> score = integerIn(fieldOf(*json, "score"), 0, HighestScore);
+    if (!id.is(Kind::String) || !isResultId(id.text) || !name.is(Kind::String) || !format ||
+        !score) {
         return std::nullopt;
     }
-    return NewResult{id.get<std::string>(), *format, *score, name.get<std::string>()};
+    return NewResult{id.text, *format, *score, name.text};
 }
 
 std::optional<ClassState> readClassState(std::string_view body)
 {
-    const std::optional<Json> json = readObject(body);
-    if (!json || !hasExactly(*json, {"name", "lists"}) || !(*json)["name"].is_string() ||
-        !(*json)["lists"].is_array() || (*json)["lists"].size() != FormatCount) {
+    const std::optional<JsonValue> json = readObject(body);
+    if (!json || !hasExactly(*json, {"name", "lists"}) ||
+        !fieldOf(*json, "name").is(Kind::String) || !fieldOf(*json, "lists").is(Kind::Array) ||
+        fieldOf(*json, "lists").items.size() != FormatCount) {
         return std::nullopt;
     }
-    ClassState state{(*json)["name"].get<std::string>(), {}};
+    ClassState state{fieldOf(*json, "name").text, {}};
     for (std::size_t format = 0; format < state.lists.size(); ++format) {
-        const Json& list = (*json)["lists"][format];
-        if (!list.is_object() || !hasExactly(list, {"format", "best"}) ||
-            list["format"] != static_cast<int>(format)) {
+        const JsonValue& list = fieldOf(*json, "lists").items[format];
+        if (!list.is(Kind::Object) || !hasExactly(list, {"format", "best"}) ||
+            integerIn(fieldOf(list, "format"), 0, FormatCount - 1) != static_cast<int>(format)) {
             return std::nullopt;
         }
-        std::optional<BestFive> best = readBestFive(list["best"]);
+        std::optional<BestFive> best = readBestFive(fieldOf(list, "best"));
         if (!best) {
             return std::nullopt;
         }
@@ -170,28 +163,27 @@ std::optional<ClassState> readClassState(std::string_view body)
 
 std::optional<CreatedClass> readCreatedClass(std::string_view body)
 {
-    const std::optional<Json> json = readObject(body);
+    const std::optional<JsonValue> json = readObject(body);
     if (!json || !hasExactly(*json, {"code", "teacherKey", "name"})) {
         return std::nullopt;
     }
     for (const char* field : {"code", "teacherKey", "name"}) {
-        if (!(*json)[field].is_string()) {
+        if (!fieldOf(*json, field).is(Kind::String)) {
             return std::nullopt;
         }
     }
-    return CreatedClass{(*json)["code"].get<std::string>(),
-                        (*json)["teacherKey"].get<std::string>(),
-                        (*json)["name"].get<std::string>()};
+    return CreatedClass{fieldOf(*json, "code").text, fieldOf(*json, "teacherKey").text,
+                        fieldOf(*json, "name").text};
 }
 
 std::optional<PlacedResult> readPlacedResult(std::string_view body)
 {
-    const std::optional<Json> json = readObject(body);
+    const std::optional<JsonValue> json = readObject(body);
     if (!json || !hasExactly(*json, {"rank"})) {
         return std::nullopt;
     }
-    const Json& rank = (*json)["rank"];
-    if (rank.is_null()) {
+    const JsonValue& rank = fieldOf(*json, "rank");
+    if (rank.is(Kind::Null)) {
         return PlacedResult{};
     }
     const std::optional<int> place = integerIn(rank, 1, ListedPlaces);
@@ -201,42 +193,54 @@ std::optional<PlacedResult> readPlacedResult(std::string_view body)
     return PlacedResult{place};
 }
 
+// Fields in the order the API names them, for people reading the answers.
 std::string toJson(const ClassState& state)
 {
-    Json lists = Json::array();
+    JsonArray lists;
     for (std::size_t format = 0; format < state.lists.size(); ++format) {
-        lists.push_back(listJson(static_cast<int>(format), state.lists[format]));
+        lists.raw(listJson(static_cast<int>(format), state.lists[format]));
     }
-    return dump({{"name", state.name}, {"lists", lists}});
+    return JsonObject().text("name", state.name).raw("lists", lists.str()).str();
 }
 
 std::string toJson(const CreatedClass& created)
 {
-    return dump(
-        {{"code", created.code}, {"teacherKey", created.teacherKey}, {"name", created.name}});
+    return JsonObject()
+        .text("code", created.code)
+        .text("teacherKey", created.teacherKey)
+        .text("name", created.name)
+        .str();
 }
 
 std::string toJson(const PlacedResult& placed)
 {
-    return dump({{"rank", placed.rank ? Json(*placed.rank) : Json(nullptr)}});
+    JsonObject answer;
+    if (placed.rank) {
+        answer.integer("rank", *placed.rank);
+    } else {
+        answer.null("rank");
+    }
+    return answer.str();
 }
 
 std::string toJson(const NewClass& request)
 {
-    return dump({{"name", request.name}});
+    return JsonObject().text("name", request.name).str();
 }
 
 std::string toJson(const NewResult& request)
 {
-    return dump({{"id", request.id},
-                 {"format", request.format},
-                 {"score", request.score},
-                 {"name", request.name}});
+    return JsonObject()
+        .text("id", request.id)
+        .integer("format", request.format)
+        .integer("score", request.score)
+        .text("name", request.name)
+        .str();
 }
 
 std::string errorJson(std::string_view words)
 {
-    return dump({{"error", std::string(words)}});
+    return JsonObject().text("error", words).str();
 }
 
 }  // namespace qelvo::class_api

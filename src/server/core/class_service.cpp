@@ -9,8 +9,8 @@
 #include "server/api/class_api.h"
 #include "server/core/qr_svg.h"
 #include "server/core/teacher_keys.h"
-
-#include <nlohmann/json.hpp>
+#include "shared/json_text.h"
+#include "shared/json_value.h"
 
 #include <algorithm>
 #include <array>
@@ -480,24 +480,30 @@ std::optional<std::vector<ClassEvent>> ClassService::currentEvents(
 
 std::string eventMessage(const ClassEvent& event)
 {
-    return nlohmann::json{{"code", event.code},
-                          {"version", event.version},
-                          {"state", event.state},
-                          {"closed", event.closed}}
-        .dump();
+    return JsonObject()
+        .text("code", event.code)
+        .integer("version", event.version)
+        .text("state", event.state)
+        .flag("closed", event.closed)
+        .str();
 }
 
 std::optional<ClassEvent> readEventMessage(std::string_view message)
 {
-    const nlohmann::json read = nlohmann::json::parse(message, nullptr, false);
-    if (!read.is_object() || !read.contains("code") || !read["code"].is_string() ||
-        !read.contains("version") || !read["version"].is_number_integer() ||
-        !read.contains("state") || !read["state"].is_string() || !read.contains("closed") ||
-        !read["closed"].is_boolean()) {
+    using Kind = JsonValue::Kind;
+    const std::optional<JsonValue> read = readJson(message);
+    if (!read) {
         return std::nullopt;
     }
-    return ClassEvent{read["code"].get<std::string>(), read["version"].get<std::int64_t>(),
-                      read["state"].get<std::string>(), read["closed"].get<bool>()};
+    const JsonValue* code = read->field("code");
+    const JsonValue* version = read->field("version");
+    const JsonValue* state = read->field("state");
+    const JsonValue* closed = read->field("closed");
+    if (!code || !code->is(Kind::String) || !version || !version->is(Kind::Integer) || !state ||
+        !state->is(Kind::String) || !closed || !closed->is(Kind::Boolean)) {
+        return std::nullopt;
+    }
+    return ClassEvent{code->text, version->integer, state->text, closed->boolean};
 }
 
 }  // namespace qelvo::server

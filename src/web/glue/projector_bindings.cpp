@@ -8,7 +8,7 @@
 #include "screens/projector_screen.h"
 #include "screens/projector_texts.h"
 #include "server/api/class_api.h"
-#include "web/glue/json_text.h"
+#include "shared/json_text.h"
 
 #include <emscripten/bind.h>
 

@@ -4,7 +4,7 @@
 #include "web/glue/table_terms.h"
 
 #include "screens/caption_fit.h"
-#include "web/glue/json_text.h"
+#include "shared/json_text.h"
 
 #include <string_view>
 

@@ -14,16 +14,15 @@ function(qelvo_windows_generator variable)
   # The desktop's CP932 conversion (iconv), not the browser's generated table.
   file(GLOB ranking CONFIGURE_DEPENDS ${src}/ranking/*.cpp)
   list(FILTER ranking EXCLUDE REGEX "code_page_table\\.cpp$")
-  # The main screen's class menu: the class-list client and the class API's bodies (with the
-  # build machine's nlohmann-json).
+  # The main screen's class menu: the class-list client and the class API's bodies.
   file(GLOB classes CONFIGURE_DEPENDS ${src}/classlist/*.cpp ${src}/server/api/*.cpp)
   # The page's names for the tables' terms, shared with the core's bindings.
-  set(terms ${src}/web/glue/table_terms.cpp ${src}/web/glue/json_text.cpp)
+  set(terms ${src}/web/glue/table_terms.cpp)
   set(sources ${screens} ${shared} ${ranking} ${classes} ${terms} ${src}/game/question.cpp
       ${src}/game/quiz_game.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${src}/screens/*.h ${src}/game/*.h ${src}/ranking/*.h
        ${src}/shared/*.h ${src}/classlist/*.h ${src}/server/api/*.h
-       ${src}/web/glue/table_terms.h ${src}/web/glue/json_text.h)
+       ${src}/web/glue/table_terms.h)
   set(main ${CMAKE_CURRENT_SOURCE_DIR}/prerender/make_windows.cpp)
   set(program ${CMAKE_CURRENT_BINARY_DIR}/make_windows)
   add_custom_command(OUTPUT ${program}
