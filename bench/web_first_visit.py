@@ -27,7 +27,10 @@ Measures the site that the web build made (build/web/site), served from 127.0.0.
     slow a worker's fetches;
   - bytes (bodies sent, uncompressed) of a first visit, from the navigation until the service
     worker holds the whole site, against what the page itself fetched to start (Resource
-    Timing), and of a repeat visit (the same browser, the page opened again);
+    Timing), and of a repeat visit (the same browser, the page opened again); and in WebKit
+    once more outside WebDriver (MiniBrowser with a fresh data folder of its own, for
+    WEBKIT_ALONE_S), since a WebDriver session keeps no HTTP cache for the worker to read: the
+    bodies the page's own requests and the worker's were sent, and any file sent twice;
   - the first tap: a click through the browser's input on the start button of a page just
     loaded (the tests' page, which asks nothing of the session first), from its pointerdown to
     the first animation frame after its click.
@@ -43,10 +46,12 @@ import gzip
 import hashlib
 import http.server
 import json
+import os
 import pathlib
 import re
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -67,6 +72,8 @@ LINE_RATE = 1_600_000
 LINE_DELAY_S = 0.300
 CPU_SLOWDOWN = 4
 CHUNK = 4096
+# How long MiniBrowser outside WebDriver is given for a first visit, its worker's install included.
+WEBKIT_ALONE_S = 10
 
 # Runs before anything of the page: notes when it marks itself ready, two frames on, and
 # (opened with CLICK) clicks at the first moment it takes clicks (the start button, or the bare
@@ -136,6 +143,7 @@ class BenchHandler(harness.QuietHandler):
     sends and, on a slow line, holds and paces every response."""
     line = None  # set per server by serve()
     sent = None
+    sent_to = None  # the same per (path, "page" or "worker")
 
     def send_response(self, code, message=None):
         if self.line:
@@ -144,7 +152,11 @@ class BenchHandler(harness.QuietHandler):
 
     def copyfile(self, source, destination):
         data = source.read()
-        self.sent[self.path.split("?", 1)[0]] += len(data)
+        path = self.path.split("?", 1)[0]
+        self.sent[path] += len(data)
+        # The worker's requests name it as their referrer.
+        by = "worker" if self.headers.get("Referer", "").endswith("/sw.js") else "page"
+        self.sent_to[path, by] += len(data)
         if self.line:
             self.line.send(data, destination.write)
         else:
@@ -180,17 +192,21 @@ def copy_built_site(work, built, name):
 
 
 def add_hook(site):
+    """The hook in the site's page, and the bare page beside it; the manifest is stamped before
+    the bare page is added, so that the service worker does not count it as part of the site."""
+    hook_page(site / "index.html")
+    harness.load_site_script().stamp_service_worker(site)
     for suffix in ("html", "css", "js"):
         (site / f"bare.{suffix}").write_bytes((ROOT / "bench" / f"web_bare.{suffix}").read_bytes())
-    for page in ("index.html", "bare.html"):
-        path = site / page
-        text = path.read_text(encoding="utf-8")
-        text = text.replace("<head>", f"<head>\n  <script>{HOOK}</script>", 1)
-        # The page's own policy (its meta element) allows the hook by its hash too.
-        text = re.sub(r"script-src 'self'", f"script-src 'self' {HOOK_SOURCE}", text, count=1)
-        path.write_text(text, encoding="utf-8")
-    web_site = harness.load_site_script()
-    web_site.stamp_service_worker(site)
+    hook_page(site / "bare.html")
+
+
+def hook_page(path):
+    text = path.read_text(encoding="utf-8")
+    text = text.replace("<head>", f"<head>\n  <script>{HOOK}</script>", 1)
+    # The page's own policy (its meta element) allows the hook by its hash too.
+    text = re.sub(r"script-src 'self'", f"script-src 'self' {HOOK_SOURCE}", text, count=1)
+    path.write_text(text, encoding="utf-8")
 
 
 def precache(site):
@@ -202,9 +218,10 @@ def precache(site):
 
 def serve(site, line):
     server = harness.SiteServer(site).start()
-    handler = type("Handler", (BenchHandler,), {"line": line, "sent": collections.Counter()})
+    handler = type("Handler", (BenchHandler,), {"line": line, "sent": collections.Counter(),
+                                                "sent_to": collections.Counter()})
     server.httpd.RequestHandlerClass = functools.partial(handler, directory=str(site))
-    server.sent = handler.sent
+    server.sent, server.sent_to = handler.sent, handler.sent_to
     return server
 
 
@@ -251,6 +268,39 @@ def visit_bytes(engine, work, server, site):
         return first, dict(server.sent), needed
     finally:
         driver.quit()
+
+
+def webkit_outside_webdriver(work, server, seconds=WEBKIT_ALONE_S):
+    """The bodies sent per file in the first `seconds` of a first visit by MiniBrowser run as a
+    player runs it: not under WebDriver, whose session keeps no HTTP cache, but with a data
+    folder of its own (fresh, so nothing is cached), as a browser keeps one."""
+    display = harness.PrivateDisplay()
+    home = pathlib.Path(tempfile.mkdtemp(dir=work, prefix="minibrowser-"))
+    environment = {**os.environ, "DISPLAY": display.display, "HOME": str(home),
+                   "XDG_DATA_HOME": str(home / "data"),
+                   "XDG_CACHE_HOME": str(home / "cache"), "XDG_CONFIG_HOME": str(home / "config")}
+    server.sent.clear()
+    server.sent_to.clear()
+    browser = subprocess.Popen([harness.MINIBROWSER, server.url()], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(seconds)
+    finally:
+        browser.terminate()
+        browser.wait(timeout=10)
+        display.stop()
+    return dict(server.sent), dict(server.sent_to)
+
+
+def print_webkit_outside_webdriver(site, sent, sent_to):
+    total = sum(sent.values())
+    page = sum(size for (_, by), size in sent_to.items() if by == "page")
+    by_worker = sorted(path for path, by in sent_to if by == "worker")
+    twice = sorted(path for path, size in sent.items()
+                   if size > (site / (path.lstrip("/") or "index.html")).stat().st_size)
+    print(f"webkit, outside WebDriver: first visit {total} bytes sent in {WEBKIT_ALONE_S} s, "
+          f"the page's own requests {page} ({total / page:.3f}x); the worker's: "
+          f"{', '.join(by_worker) or 'none'}; sent twice: {', '.join(twice) or 'none'}")
 
 
 def first_tap(engine, work, server):
@@ -323,6 +373,9 @@ def main():
         try:
             for engine in engines:
                 print_bytes(engine, plain, *visit_bytes(engine, work, servers["plain"], plain))
+            if "webkit" in engines:
+                print_webkit_outside_webdriver(
+                    plain, *webkit_outside_webdriver(work, servers["plain"]))
             if rounds == 0:
                 return
             times = collections.defaultdict(list)  # (engine, condition, page) -> [MEASURES]

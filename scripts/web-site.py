@@ -17,22 +17,25 @@ page's modules, in a site of the tests' own. It
   - writes the Content-Security-Policy (src/web/content-security-policy.txt) into index.html;
   - bundles the page's modules with the esbuild that package.json pins: one file for each module
     script the page names (main.js, first_fit.js), the code two of them share in a chunk of its
-    own, and what the page imports only when asked (the class's, the projector's) in chunks a
-    player's first load never fetches; minified, keeping the licence lines of the modules in it
-    and no source map. The page's modules themselves leave the site. The module's script
+    own, and what the page imports only when asked (classroom.js, projector_page.js, under their
+    own names) in files a player's first load never fetches; minified, keeping the licence lines
+    of the modules in it and no source map. The page's modules themselves leave the site. The module's script
     (qelvo.js) and the service worker are minified alone, each keeping its name. index.html
     preloads what its module scripts import;
   - writes the manifest of every file of the site as served (its size and SHA-256), and a version
     made from their bytes, into sw.js, so that a changed site installs as a new service worker on
-    the next visit, and only once every file it fetched is the one built; the files the page
-    never fetches itself (the install icons, the font's licence and notes) are listed apart, for
-    the worker to keep when first asked for rather than download on every first visit;
+    the next visit, and only once every file it fetched is the one built; the page is listed
+    once, as the site's own address ("./"); the files a player's page never fetches (the
+    install icons, the font's licence and notes, the projector view's own files) are listed
+    apart, for the worker to keep when first asked for rather than download on every first
+    visit;
   - puts a gzip and a brotli form beside each text file and the wasm (main.js.gz, main.js.br) for
     servers that send them to browsers that accept them; the manifest does not list them, since a
     browser never asks for them by name.
 Needs Debian's fonttools, python3-brotli and librsvg2-bin, and node_modules (scripts/install-deps.sh
 web).
 """
+import base64
 import gzip
 import hashlib
 import json
@@ -59,6 +62,9 @@ CLASSIC_SCRIPTS = ("sw.js",)
 CORE_SCRIPT = "qelvo.js"
 # The page's own entry, which imports the rest of its code.
 PAGE_ENTRY = "main.js"
+# What the page imports only when asked, bundled as entries of their own so that they keep their
+# names: the service worker knows the projector's files by theirs (ON_DEMAND).
+LAZY_ENTRIES = ("classroom.js", "projector_page.js")
 MODULE_SCRIPT_TAG = re.compile(r'<script type="module" src="([^"]+)"></script>')
 # A preload of one of the page's own scripts, as write_preloads() writes it.
 OWN_PRELOAD = re.compile(r'<link rel="modulepreload" href="(?!' + re.escape(CORE_SCRIPT)
@@ -69,11 +75,13 @@ BUNDLE_FOLDER = ".bundle"
 # Lines a script keeps as written, at its top: its licence, and the manifest line that
 # stamp_service_worker() fills in (and tests read back) in sw.js, which is its first statement.
 KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
+PRECACHE_LINE = re.compile(r"^const PRECACHE = .*;$", re.M)
 COMPRESSED_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
 COMPRESSED_FORMS = (".gz", ".br")
-# Files of the site that the page itself never fetches: the icons a browser or a home screen
-# takes when the app is installed, and the font's licence and notes, for people to read.
-ON_DEMAND = re.compile(r"^icons/.*\.png$|^fonts/.*\.txt$")
+# Files of the site that a player's page never fetches: the icons a browser or a home screen
+# takes when the app is installed, the font's licence and notes, for people to read, and the
+# projector view's scripts and style sheet, which only a class's projector opens.
+ON_DEMAND = re.compile(r"^icons/.*\.png$|^fonts/.*\.txt$|^projector[^/]*\.(?:js|css)$")
 
 # Narrow and wide forms of what a name, a number or a sign may need beyond the fixed texts.
 EXTRA_CHARACTERS = (
@@ -191,7 +199,8 @@ def run_bundler(site, entries):
         name_in_bundle(path): {
             "imports": [(name_in_bundle(i["path"]), i["kind"])
                         for i in output["imports"] if not i.get("external")],
-            "inputs": list(output["inputs"])}
+            # A file that only passes on a chunk's exports names no input: its entry's then.
+            "inputs": [*output["inputs"], *filter(None, [output.get("entryPoint")])]}
         for path, output in outputs["outputs"].items()}
 
 
@@ -216,7 +225,8 @@ def bundle_scripts(site, extra_entries):
     entries = page_entries(site)
     # main.js always, so that the page's code stays in the site's own folder (where it finds the
     # core and names its storage) even when a test page in test/ is index.html's entry.
-    made = run_bundler(site, list(dict.fromkeys([PAGE_ENTRY, *entries, *extra_entries])))
+    lazy = [name for name in LAZY_ENTRIES if (site / name).exists()]
+    made = run_bundler(site, list(dict.fromkeys([PAGE_ENTRY, *entries, *lazy, *extra_entries])))
     for name, output in made.items():
         bundled = (site / BUNDLE_FOLDER / name).read_text(encoding="utf-8")
         output["text"] = licence_lines(site, output["inputs"]) + bundled
@@ -267,26 +277,32 @@ def precompress(site):
 
 
 def manifest_entry(url, path):
+    """A file as the worker checks it: its size, and its SHA-256 in base64 (shorter than hex
+    in every copy of sw.js a browser fetches)."""
     data = path.read_bytes()
-    return {"url": url, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+    digest = base64.b64encode(hashlib.sha256(data).digest()).decode()
+    return {"url": url, "size": len(data), "sha256": digest}
 
 
 def stamp_service_worker(site):
     worker = site / "sw.js"
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
                    if p.is_file() and p.name != "sw.js" and p.suffix not in COMPRESSED_FORMS)
-    digest = hashlib.sha256()
+    source = worker.read_text(encoding="utf-8")
+    # The worker's own code counts too: a version whose only change is in sw.js must not
+    # install into (and, failing, delete) the cache of the version it replaces.
+    digest = hashlib.sha256(PRECACHE_LINE.sub("", source).encode())
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
-    # "./" is the page as the site's own address serves it: index.html.
+    # "./" is the page as the site's own address serves it: index.html, which the worker
+    # answers under both names.
     entries = [manifest_entry("./", site / "index.html")]
-    entries += [manifest_entry(name, site / name) for name in files if not ON_DEMAND.match(name)]
+    entries += [manifest_entry(name, site / name) for name in files
+                if not ON_DEMAND.match(name) and name != "index.html"]
     on_demand = [manifest_entry(name, site / name) for name in files if ON_DEMAND.match(name)]
     precache = {"version": digest.hexdigest()[:16], "files": entries, "onDemand": on_demand}
-    source = worker.read_text(encoding="utf-8")
-    stamped, count = re.subn(r"^const PRECACHE = .*;$", "const PRECACHE = "
-                             + json.dumps(precache, ensure_ascii=False) + ";", source,
-                             count=1, flags=re.M)
+    line = json.dumps(precache, ensure_ascii=False, separators=(",", ":"))
+    stamped, count = PRECACHE_LINE.subn(lambda _: f"const PRECACHE = {line};", source, count=1)
     if count != 1:
         sys.exit("sw.js has no PRECACHE line to stamp")
     worker.write_text(stamped, encoding="utf-8")

@@ -20,6 +20,9 @@ from test_game import PageDriving
 CLASS_MENU = "mClass"
 # The page's own answer to whether this site has a class server, once it has found out.
 DETECTED = "return document.documentElement.dataset.classServer"
+SCRIPTS_FETCHED = """
+    return performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+      .filter((path) => path.endsWith('.js')).sort();"""
 REMEMBERED_SERVER = "return localStorage.getItem('qelvo.classServer')"
 JOINED = "return localStorage.getItem('qelvo.class')"
 WILL_SEND_LATER = "今回の成績は、まだクラスに送れていません。\nつながったときに送ります。"
@@ -200,10 +203,14 @@ class DetectionTest(ClassPageCase):
         self.assertTrue(self.class_menu_shown())
         self.assertEqual(self.driver.execute_script(REMEMBERED_SERVER), "yes")
 
-    def test_the_tests_own_host_shows_no_class_menu(self):
+    def test_the_tests_own_host_shows_no_class_menu_and_fetches_no_class_part(self):
+        self.assertEqual(self.detected(), "yes")
+        with_server = set(self.driver.execute_script(SCRIPTS_FETCHED))
         self.open_static(harness.TEST_PAGE)
         self.assertEqual(self.detected(), "no")
         self.assertFalse(self.class_menu_shown())
+        without = set(self.driver.execute_script(SCRIPTS_FETCHED))
+        self.assertLess(without, with_server, "the class part's scripts are its server's alone")
 
     def test_a_host_without_the_server_shows_no_class_menu_whatever_it_answers(self):
         cases = [

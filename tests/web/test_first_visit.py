@@ -5,6 +5,10 @@ core's one download, and the service worker fills its cache from what the page a
 (the HTTP cache) rather than downloading the site again."""
 import collections
 import functools
+import os
+import subprocess
+import tempfile
+import time
 
 import harness
 from site_case import SiteCase
@@ -63,14 +67,58 @@ class FirstVisitTest(SiteCase):
 
     def test_worker_downloads_only_what_the_page_did_not(self):
         downloads = self.first_visit()
-        if not self.keeps_an_http_cache():
-            self.skipTest("this browser session keeps no HTTP cache for the worker to read")
         page, worker = downloads["page"], downloads["worker"]
-        self.assertEqual([], sorted(set(page) & set(worker)))
-        # What the page did not need comes once, and what only an install or a reader asks
-        # for (the install icons, the font's licence) not at all.
-        self.assertEqual({}, {path: count for path, count in worker.items() if count > 1})
+        # What only an install, a reader or a class's projector asks for (the install icons,
+        # the font's licence, the projector view's files) comes not at all, and the page not
+        # again under its file's name; the rest at most once.
         on_demand = {"/" + file["url"] for file in manifest(self.site)["onDemand"]}
         self.assertIn("/icons/qelvo-512.png", on_demand)
         self.assertIn("/fonts/LICENSE-IPA.txt", on_demand)
+        self.assertIn("/projector.css", on_demand)
         self.assertEqual([], sorted(on_demand & (set(worker) | set(page))))
+        self.assertEqual([], sorted({"/index.html"} & (set(worker) | set(page))))
+        self.assertEqual({}, {path: count for path, count in worker.items() if count > 1})
+        if not self.keeps_an_http_cache():
+            self.skipTest("this browser session keeps no HTTP cache for the worker to read")
+        self.assertEqual([], sorted(set(page) & set(worker)))
+
+    def test_webkit_outside_webdriver_downloads_each_file_once(self):
+        # MiniBrowser as a player runs it, with a data folder of its own and so an HTTP cache,
+        # which a WebDriver session lacks: the worker's install reads what the page fetched.
+        if harness.settings["browser"] != "webkit":
+            self.skipTest("Chromium keeps its HTTP cache under WebDriver: checked above")
+        downloads = self.server.httpd.downloads
+        site = {"/" + file["url"].removeprefix("./") for file in manifest(self.site)["files"]}
+        with open_minibrowser(self.server.url(), self.work.name):
+            deadline = time.monotonic() + 30
+            while not site <= set(downloads["page"]) | set(downloads["worker"]):
+                self.assertLess(time.monotonic(), deadline, "the worker never held the site")
+                time.sleep(0.2)
+            time.sleep(1)  # anything the install would fetch twice
+        page, worker = downloads["page"], downloads["worker"]
+        self.assertIn("/qelvo.wasm", page)
+        self.assertEqual([], sorted(set(page) & set(worker)))
+        self.assertEqual({}, {path: count for path, count in (page + worker).items() if count > 1})
+
+
+class open_minibrowser:
+    """MiniBrowser on `url` outside WebDriver, on an Xvfb and with a fresh data folder of its
+    own, until the block ends."""
+
+    def __init__(self, url, work):
+        self.url, self.work = url, work
+
+    def __enter__(self):
+        self.display = harness.PrivateDisplay()
+        home = tempfile.mkdtemp(dir=self.work, prefix="minibrowser-")
+        environment = {**os.environ, "DISPLAY": self.display.display, "HOME": home,
+                       "XDG_DATA_HOME": f"{home}/data", "XDG_CACHE_HOME": f"{home}/cache",
+                       "XDG_CONFIG_HOME": f"{home}/config"}
+        self.browser = subprocess.Popen([harness.MINIBROWSER, self.url], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self
+
+    def __exit__(self, *exception):
+        self.browser.terminate()
+        self.browser.wait(timeout=10)
+        self.display.stop()

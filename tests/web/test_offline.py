@@ -78,6 +78,10 @@ class OfflineTest(SiteCase):
     def test_page_and_every_file_load_without_the_server(self):
         self.visit_until_controlled()
         self.reload_offline()
+        # The page is cached once, under the site's address, and opens by its file's name too.
+        self.driver.get(self.server.url("index.html?from=bookmark"))
+        harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+        self.assertEqual("ミルカド", self.driver.title)
         missing = self.js("""
             const missing = [];
             for (const file of arguments[0]) {
@@ -105,6 +109,28 @@ class OfflineTest(SiteCase):
         self.assertEqual(size, self.js(CACHED_SIZE, new, icon))
         self.assertIn("next build", self.reload_offline())
         self.assertEqual(size, self.js(FETCHED_SIZE, icon))
+
+    def test_projector_view_opened_once_loads_without_the_server(self):
+        # No player's visit downloads the view's files; the first opening keeps them.
+        projector = [file for file in manifest(self.site)["onDemand"]
+                     if file["url"].startswith("projector")]
+        self.assertIn("projector.css", [file["url"] for file in projector])
+        self.visit_until_controlled()
+        self.assertEqual([None] * len(projector),
+                         [self.js(CACHED_SIZE, cache_name(self.site), f["url"]) for f in projector])
+        self.driver.get(self.server.url("?class=ABC123&view=projector"))
+        harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+        for file in projector:
+            harness.wait_for(self.driver, CACHED_SIZE_IS, 20, cache_name(self.site), file["url"],
+                             file["size"])
+        self.server.stop()
+        self.driver.refresh()
+        harness.wait_for(self.driver, "return document.documentElement.dataset.ready")
+        # The board drawn, in the view's own style sheet.
+        self.assertEqual([True, True], self.driver.execute_script("""
+            return [document.querySelector('.board') !== null,
+                    [...document.styleSheets].some((sheet) =>
+                      sheet.href?.endsWith('/projector.css') && sheet.cssRules.length > 0)];"""))
 
     def test_file_kept_on_demand_is_kept_only_as_built(self):
         # A host that answers the icon with other bytes (its index page) gets nothing cached.

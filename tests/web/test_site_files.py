@@ -84,17 +84,20 @@ class SiteFilesTest(unittest.TestCase):
                     self.assertTrue(original.suffix in COMPRESSED and original.exists())
 
     def test_manifest_describes_the_files_as_served_and_no_compressed_form(self):
-        # Every file once: precached, or (what the page never fetches itself: the install
-        # icons, the font's licence and notes) kept when first asked for.
+        # Every file once: precached, or (what a player's page never fetches: the install
+        # icons, the font's licence and notes, the projector view's own files) kept when first
+        # asked for. The page once, under the site's own address.
         files, on_demand = manifest(self.site)["files"], manifest(self.site)["onDemand"]
-        listed = sorted(file["url"] for file in files[1:] + on_demand)
-        expected = [name for name in site_files(self.site)
-                    if name != "sw.js" and not name.endswith(tuple(FORMS))]
-        self.assertEqual("./", files[0]["url"])
+        listed = sorted(file["url"] for file in files + on_demand)
+        expected = sorted("./" if name == "index.html" else name
+                          for name in site_files(self.site)
+                          if name != "sw.js" and not name.endswith(tuple(FORMS)))
         self.assertEqual(expected, listed)
+        projector = sorted(name for name in expected if name.startswith("projector"))
+        self.assertIn("projector.css", projector)
         self.assertEqual(["fonts/LICENSE-IPA.txt", "fonts/README.txt", "fonts/characters.txt",
-                          "icons/qelvo-180.png", "icons/qelvo-192.png", "icons/qelvo-512.png"],
-                         sorted(file["url"] for file in on_demand))
+                          "icons/qelvo-180.png", "icons/qelvo-192.png", "icons/qelvo-512.png",
+                          *projector], sorted(file["url"] for file in on_demand))
         for file in files + on_demand:
             path = self.site / ("index.html" if file["url"] == "./" else file["url"])
             with self.subTest(file["url"]):
@@ -124,7 +127,7 @@ class SiteFilesTest(unittest.TestCase):
         reached = set(entries) | imports(self.site, entries, ANY_IMPORT)
         scripts = {p.relative_to(self.site).as_posix() for p in self.site.rglob("*.js")}
         self.assertEqual(sorted(scripts - {"sw.js", "qelvo.js"}), sorted(reached - {"qelvo.js"}))
-        for module in ("page.js", "storage.js", "classroom.js", "projector_page.js"):
+        for module in ("page.js", "storage.js", "class_fetch.js", "projector_board.js"):
             self.assertNotIn(module, scripts)
         # The class's code and the projector's (known by texts of their own) are in files that
         # the page imports only when asked.
@@ -144,6 +147,19 @@ class SiteFilesTest(unittest.TestCase):
                      for site in made]
         self.assertEqual(sorted(files[0]), sorted(files[1]))
         self.assertEqual([], sorted(name for name in files[0] if files[0][name] != files[1][name]))
+
+    def test_a_change_to_the_worker_alone_is_a_new_version(self):
+        # Else the new worker would install into the cache the running version plays from,
+        # and delete it when its install fails.
+        with tempfile.TemporaryDirectory(prefix="qelvo-files-") as work:
+            site = harness.make_site(work)
+            version = manifest(site)["version"]
+            worker = site / "sw.js"
+            worker.write_text(worker.read_text(encoding="utf-8") + "\n// changed\n",
+                              encoding="utf-8")
+            self.assertNotEqual(version, SITE_SCRIPT.stamp_service_worker(site))
+            # Stamping again changes nothing: the manifest's own line is not part of it.
+            self.assertEqual(manifest(site)["version"], SITE_SCRIPT.stamp_service_worker(site))
 
 
 if __name__ == "__main__":

@@ -25,6 +25,24 @@ export async function askClassServer(deadlineMs = DEADLINE_MS) {
   return answer;
 }
 
+/**
+ * Whether the site has a class server: as it answers now, or, when it cannot be asked, as it
+ * answered last or as an address that joins a class says.
+ */
+export async function hasClassServer() {
+  const detected = await askClassServer();
+  return detected ?? (Boolean(rememberedClassServer()) || classInAddress() !== null);
+}
+
+/**
+ * Whether the address asks to join a class: the code it names, or null. The projector view's
+ * address names a class to show, not one to join.
+ */
+export function classInAddress() {
+  const query = new URLSearchParams(location.search);
+  return query.has("view") ? null : query.get("class");
+}
+
 export function forgetClassServer() {
   forgetLocal(REMEMBERED);
 }

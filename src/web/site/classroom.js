@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Qelvo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's part of the class: whether the site has a class server, the class-list client's
-// services on the host (fetch, the outbox's storage, a timer, a secure random source), the
-// joined class's event stream, and the joined class remembered so that a reload resumes it.
+// The page's part of the class, loaded only where the site has a class server: the class-list
+// client's services on the host (fetch, the outbox's storage, a timer, a secure random source),
+// the joined class's event stream, and the joined class remembered so that a reload resumes it.
 // `?class=CODE` in the address joins that class. What is sent when, and what the player is
 // told, is the core's.
-import { askClassServer, rememberedClassServer } from "./class_server.js";
+import { classInAddress } from "./class_server.js";
 import { fetchForClass } from "./class_fetch.js";
 import { StoredOutbox } from "./class_outbox.js";
 import { ClassStream } from "./class_stream.js";
@@ -16,20 +16,12 @@ import { rememberTeacherKey } from "./teacher_keys.js";
 const JOINED = siteScoped("qelvo.class");
 
 /**
- * Starts the class part of the page once the main window is shown. `host` is the core's host
- * object, given the class's calls here; `showClassMenu(shown)` shows or hides the class menu,
- * which waits until the client is ready. Resolves whether the site has a class server.
+ * Starts the class part of the page on a site with a class server, once the main window is
+ * shown. `host` is the core's host object, given the class's calls here;
+ * `showClassMenu(shown)` shows or hides the class menu, which waits until the client is ready.
  */
 export async function startClassroom({ controller, host, showClassMenu }) {
   const asked = takeClassFromAddress();
-  const remembered = rememberedClassServer();
-  const detected = await askClassServer();
-  const present = detected ?? (Boolean(remembered) || asked !== null);
-  if (!present) {
-    document.documentElement.dataset.classServer = "no";
-    return false;
-  }
-
   const outbox = new StoredOutbox();
   const stream = new ClassStream({
     onState: (data) => controller.send("classState", data),
@@ -47,16 +39,6 @@ export async function startClassroom({ controller, host, showClassMenu }) {
   showClassMenu(true);
   document.documentElement.dataset.classServer = "yes";
   if (asked !== null) controller.send("classJoin", asked);
-  return true;
-}
-
-/**
- * Whether the address asks to join a class: the code it names, or null. The projector view's
- * address names a class to show, not one to join.
- */
-export function classInAddress() {
-  const query = new URLSearchParams(location.search);
-  return query.has("view") ? null : query.get("class");
 }
 
 // The code of ?class=CODE, taken out of the address so that a reload or a bookmark does not

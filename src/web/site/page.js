@@ -71,11 +71,16 @@ export async function startPage({ clock, probeSession = true }) {
   return controller;
 }
 
-// The class part asks the server whether it is one after the first paint, never before it;
-// at once when the address asks to join a class.
+// The page asks the server whether it is one after the first paint, never before it; at once
+// when the address asks to join a class. Only a class server's page fetches the class part.
 function startClassroomSoon(parts) {
   const start = async () => {
     try {
+      const { hasClassServer } = await import("./class_server.js");
+      if (!(await hasClassServer())) {
+        document.documentElement.dataset.classServer = "no";
+        return;
+      }
       const { startClassroom } = await import("./classroom.js");
       await startClassroom(parts);
     } catch (error) {

@@ -13,10 +13,13 @@
 // update check. A cache that lost a file (the browser or the player cleared part of it) is
 // filled again from the network, so that no version is stuck on a cache it cannot use.
 //
-// The files the page never fetches itself (the manifest's onDemand: the install icons, the
-// font's licence) are not downloaded at install; each is kept when first asked for and is the
-// one built, and a new version takes over the copies its predecessor kept, so that an
-// installed app's icons stay offline.
+// The files a player's page never fetches (the manifest's onDemand: the install icons, the
+// font's licence, the projector view's own files) are not downloaded at install; each is kept
+// when first asked for and is the one built, and a new version takes over the copies its
+// predecessor kept, so that an installed app's icons and an opened projector view stay offline.
+//
+// The page is kept once, under the site's own address ("./", what a visit navigates to), and
+// answers its file's name (index.html) too.
 const PRECACHE = { version: "unbuilt", files: [], onDemand: [] };
 const CORE = "qelvo.wasm";
 // Two copies of the site on one origin (under /a/ and /b/) share the origin's caches: each
@@ -27,6 +30,7 @@ const OWN_CACHES = `qelvo ${SCOPE.pathname} `;
 // them to the network, so a stream is the page's own and never held open by the worker.
 const API_PATH = `${SCOPE.pathname}api/`;
 const CACHE = OWN_CACHES + PRECACHE.version;
+const PAGE_FILE = new URL("index.html", SCOPE).pathname;
 // Versions before the caches carried their scope were named "qelvo-" and the version.
 const UNSCOPED_CACHE = /^qelvo-[0-9a-f]+$/;
 
@@ -143,9 +147,10 @@ async function carryOverOnDemand() {
   }
 }
 
+// In base64 (as the manifest writes it), which keeps the manifest and so this file small.
 async function sha256(body) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", body));
-  return Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+  return btoa(String.fromCharCode(...digest));
 }
 
 async function isOwnCache(name) {
@@ -158,8 +163,9 @@ async function isOwnCache(name) {
 
 async function cachedOrNetwork(request) {
   const cache = await caches.open(CACHE);
-  // A page opened with a query is still the one cached page.
-  const cached = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
+  // A page opened with a query or by its file's name is still the one cached page.
+  const key = new URL(request.url).pathname === PAGE_FILE ? SCOPE.href : request;
+  const cached = await cache.match(key, { ignoreSearch: request.mode === "navigate" });
   if (cached) return cached;
   const response = await fetch(request);
   if (onDemand.has(request.url)) await keepIfBuilt(cache, request.url, response.clone());
