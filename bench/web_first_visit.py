@@ -59,6 +59,7 @@ import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+BUILT_SITE = ROOT / "build" / "web" / "site"
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import harness  # noqa: E402
 from web_load import WATCH_FIRST_TAP  # noqa: E402
@@ -170,22 +171,21 @@ class BenchHandler(harness.QuietHandler):
         http.server.SimpleHTTPRequestHandler.end_headers(self)
 
 
-def make_site(work, name, with_test_pages):
-    """A copy of the built site with the bare page and the hook; the tests' pages (which the
-    first tap uses) are left out of the copy whose bytes are counted, as a real site has none."""
-    harness.settings.update(built_site=ROOT / "build" / "web" / "site")
-    site = harness.make_site(work, name)
+def make_tests_site(work):
+    """The tests' site, for the first tap on the tests' page, with the hook. Its bundle holds the
+    tests' pages too, so the page is timed and its bytes counted on the built site instead."""
+    harness.settings.update(built_site=BUILT_SITE)
+    site = harness.make_site(work, "tests")
     if not harness.has_core(site):
         sys.exit("no WebAssembly build: run scripts/web.sh build first")
-    if not with_test_pages:
-        shutil.rmtree(site / "test")
     add_hook(site)
     return site
 
 
-def copy_built_site(work, built):
-    """Another built site (such as main's) as it was built, with the bare page and the hook."""
-    site = pathlib.Path(work) / "before"
+def copy_built_site(work, built, name):
+    """A built site (this build's, or another such as main's) as it was built, with the bare
+    page and the hook."""
+    site = pathlib.Path(work) / name
     shutil.copytree(built, site)
     if not harness.has_core(site):
         sys.exit(f"{built}: no WebAssembly build in it")
@@ -376,15 +376,17 @@ def main():
     engines = [e for e in ENGINES if not harness.missing_programs(e)]
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="qelvo-bench-") as work:
-        sites = {"site": make_site(work, "site", True)}
+        sites = {"site": copy_built_site(work, BUILT_SITE, "site")}
         if len(sys.argv) > 3:
-            sites["before"] = copy_built_site(work, pathlib.Path(sys.argv[3]))
+            sites["before"] = copy_built_site(work, pathlib.Path(sys.argv[3]), "before")
         pages = [page for page, (name, _) in PAGES.items() if name in sites]
-        plain = make_site(work, "plain", False)
+        # A site of its own for the bytes, whose worker no timed load shares.
+        plain = copy_built_site(work, BUILT_SITE, "plain")
         line = Line(LINE_RATE)
         servers = {(name, speed): serve(site, line if speed == "slow" else None)
                    for name, site in sites.items() for speed in ("local", "slow")}
         servers["plain"] = serve(plain, None)
+        servers["tests"] = serve(make_tests_site(work), None)
         try:
             for engine in engines:
                 print_bytes(engine, plain, *visit_bytes(engine, work, servers["plain"], plain))
@@ -421,7 +423,7 @@ def main():
                                          f"{ratio:.2f}")
                         print(f"  {engine:8} {condition:10} {page:6} " + ";  ".join(cells))
             for engine in engines:
-                taps = [first_tap(engine, work, servers["site", "local"]) for _ in range(done)]
+                taps = [first_tap(engine, work, servers["tests"]) for _ in range(done)]
                 print(f"{engine}: first tap -> next frame median {statistics.median(taps):.1f} ms,"
                       f" worst {max(taps):.1f} ms, of {done} fresh pages")
         finally:

@@ -2,19 +2,26 @@
 # SPDX-FileCopyrightText: 2026 Qelvo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Finishes a copied site folder: the web font, the install icons, the page's security policy, the
-minified scripts, the service worker's manifest and the precompressed files.
+bundled scripts, the service worker's manifest and the precompressed files.
 
-    scripts/web-site.py SITE_DIR
+    scripts/web-site.py SITE_DIR [ENTRY...]
 
-Run after the page's files and the WebAssembly build are copied into SITE_DIR, on each fresh copy:
-a second run would minify the scripts again, under other names. It
+Run after the page's files and the WebAssembly build are copied into SITE_DIR, on each fresh copy
+(a second run bundles the bundle again). Each ENTRY, a module's path in SITE_DIR, is bundled as
+one more entry beside the page's own: the tests' pages, which import what they drive from the
+page's modules, in a site of the tests' own. It
   - cuts the program's Japanese face down to the characters of its fixed texts (woff2) and puts
     the face's licence beside it; the subset carries its own family name, as the face's licence
     asks of a derived font;
   - renders the icons the web app manifest names from the desktop icon;
   - writes the Content-Security-Policy (src/web/content-security-policy.txt) into index.html;
-  - minifies the site's scripts (the page's and the module's, not the tests' pages in test/) with
-    the esbuild that package.json pins, keeping each file's licence lines and no source map;
+  - bundles the page's modules with the esbuild that package.json pins: one file for each module
+    script the page names (main.js, first_fit.js), the code two of them share in a chunk of its
+    own, and what the page imports only when asked (classroom.js, projector_page.js, under their
+    own names) in files a player's first load never fetches; minified, keeping the licence lines
+    of the modules in it and no source map. The page's modules themselves leave the site. The module's script
+    (qelvo.js) and the service worker are minified alone, each keeping its name. index.html
+    preloads what its module scripts import;
   - writes the manifest of every file of the site as served (its size and SHA-256), and a version
     made from their bytes, into sw.js, so that a changed site installs as a new service worker on
     the next visit, and only once every file it fetched is the one built; the page is listed
@@ -50,6 +57,21 @@ POLICY_META = re.compile(r'(<meta http-equiv="Content-Security-Policy" content="
 MINIFIER = ROOT / "node_modules" / ".bin" / "esbuild"
 # Scripts that are not ES modules, whose top-level names are seen by others.
 CLASSIC_SCRIPTS = ("sw.js",)
+# The WebAssembly module's script, which the page imports by this name: emscripten's build of it,
+# not bundled with the page's modules.
+CORE_SCRIPT = "qelvo.js"
+# The page's own entry, which imports the rest of its code.
+PAGE_ENTRY = "main.js"
+# What the page imports only when asked, bundled as entries of their own so that they keep their
+# names: the service worker knows the projector's files by theirs (ON_DEMAND).
+LAZY_ENTRIES = ("classroom.js", "projector_page.js")
+MODULE_SCRIPT_TAG = re.compile(r'<script type="module" src="([^"]+)"></script>')
+# A preload of one of the page's own scripts, as write_preloads() writes it.
+OWN_PRELOAD = re.compile(r'<link rel="modulepreload" href="(?!' + re.escape(CORE_SCRIPT)
+                         + r'")[^"]*">\n\s*')
+LICENCE_LINE = re.compile(r"^// SPDX-.*$", re.M)
+# Where esbuild writes the bundle, in the site, before it takes the modules' place.
+BUNDLE_FOLDER = ".bundle"
 # Lines a script keeps as written, at its top: its licence, and the manifest line that
 # stamp_service_worker() fills in (and tests read back) in sw.js, which is its first statement.
 KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
@@ -143,17 +165,102 @@ def write_policy(site):
     page.write_text(stamped, encoding="utf-8")
 
 
-def minify_scripts(site):
+def minify_alone(path):
+    source = path.read_text(encoding="utf-8")
+    kept = KEPT_LINE.findall(source)
+    module = [] if path.name in CLASSIC_SCRIPTS else ["--format=esm"]
+    minified = subprocess.run(
+        [str(MINIFIER), "--minify", "--charset=utf8", "--log-level=warning", *module],
+        input=KEPT_LINE.sub("", source), capture_output=True, text=True, check=True).stdout
+    path.write_text("".join(line + "\n" for line in kept) + minified, encoding="utf-8")
+
+
+def page_entries(site):
+    """The module scripts index.html runs, as paths in the site."""
+    return MODULE_SCRIPT_TAG.findall((site / "index.html").read_text(encoding="utf-8"))
+
+
+def run_bundler(site, entries):
+    """Bundles the entries into the folder BUNDLE_FOLDER of the site; returns the files made, by
+    their path in the site, each with the files it imports (and how: "import-statement" or
+    "dynamic-import") and the modules its code comes from."""
+    shutil.rmtree(site / BUNDLE_FOLDER, ignore_errors=True)  # what a failed run left
+    # Run in the site, so that the chunks' names (hashes of what esbuild sees, the paths it
+    # prints among them) are the same for the same sources wherever the site is built.
+    subprocess.run(
+        [str(MINIFIER), *entries, "--bundle", "--splitting", "--format=esm", "--minify",
+         "--charset=utf8", "--legal-comments=none", "--log-level=warning",
+         f"--outdir={BUNDLE_FOLDER}", "--outbase=.", "--entry-names=[dir]/[name]",
+         "--chunk-names=chunk-[hash]", f"--external:./{CORE_SCRIPT}",
+         f"--metafile={BUNDLE_FOLDER}/meta.json"],
+        cwd=site, check=True)
+    outputs = json.loads((site / BUNDLE_FOLDER / "meta.json").read_text(encoding="utf-8"))
+    return {
+        name_in_bundle(path): {
+            "imports": [(name_in_bundle(i["path"]), i["kind"])
+                        for i in output["imports"] if not i.get("external")],
+            # A file that only passes on a chunk's exports names no input: its entry's then.
+            "inputs": [*output["inputs"], *filter(None, [output.get("entryPoint")])]}
+        for path, output in outputs["outputs"].items()}
+
+
+def name_in_bundle(path):
+    return pathlib.PurePosixPath(path).relative_to(BUNDLE_FOLDER).as_posix()
+
+
+def licence_lines(site, modules):
+    """The licence lines of the modules, each once, in the order first met."""
+    lines = {}
+    for module in modules:
+        for line in LICENCE_LINE.findall((site / module).read_text(encoding="utf-8")):
+            lines.setdefault(line)
+    return "".join(line + "\n" for line in lines)
+
+
+def bundle_scripts(site, extra_entries):
+    """Replaces the page's modules by their bundle; returns the files of the bundle that the
+    page's module scripts import as soon as they run, for index.html to preload."""
     if not MINIFIER.exists():
         sys.exit(f"{MINIFIER} is missing: run scripts/install-deps.sh web")
-    for path in sorted(site.glob("*.js")):
-        source = path.read_text(encoding="utf-8")
-        kept = KEPT_LINE.findall(source)
-        module = [] if path.name in CLASSIC_SCRIPTS else ["--format=esm"]
-        minified = subprocess.run(
-            [str(MINIFIER), "--minify", "--charset=utf8", "--log-level=warning", *module],
-            input=KEPT_LINE.sub("", source), capture_output=True, text=True, check=True).stdout
-        path.write_text("".join(line + "\n" for line in kept) + minified, encoding="utf-8")
+    entries = page_entries(site)
+    # main.js always, so that the page's code stays in the site's own folder (where it finds the
+    # core and names its storage) even when a test page in test/ is index.html's entry.
+    lazy = [name for name in LAZY_ENTRIES if (site / name).exists()]
+    made = run_bundler(site, list(dict.fromkeys([PAGE_ENTRY, *entries, *lazy, *extra_entries])))
+    for name, output in made.items():
+        bundled = (site / BUNDLE_FOLDER / name).read_text(encoding="utf-8")
+        output["text"] = licence_lines(site, output["inputs"]) + bundled
+    shutil.rmtree(site / BUNDLE_FOLDER)
+    for module in list(site.glob("*.js")) + [site / entry for entry in extra_entries]:
+        if module.name not in (CORE_SCRIPT, *CLASSIC_SCRIPTS):
+            module.unlink()
+    for name, output in made.items():
+        (site / name).write_text(output["text"], encoding="utf-8")
+    return statically_imported(made, entries)
+
+
+def statically_imported(made, entries):
+    """Every file the entries import, and those import in turn, before any of them runs."""
+    found, waiting = [], list(entries)
+    while waiting:
+        for name, kind in made[waiting.pop(0)]["imports"]:
+            if kind == "import-statement" and name not in found:
+                found.append(name)
+                waiting.append(name)
+    return found
+
+
+def write_preloads(site, chunks):
+    """Preloads the chunks the page's module scripts import, before the core's script, so that
+    none waits for the file that imports it. The lines of an earlier run go first."""
+    page = site / "index.html"
+    html = OWN_PRELOAD.sub("", page.read_text(encoding="utf-8"))
+    core_line = f'<link rel="modulepreload" href="{CORE_SCRIPT}">'
+    if html.count(core_line) != 1:
+        sys.exit(f"index.html does not preload {CORE_SCRIPT} once")
+    indent = html[:html.index(core_line)].rsplit("\n", 1)[1]
+    lines = "".join(f'<link rel="modulepreload" href="{chunk}">\n{indent}' for chunk in chunks)
+    page.write_text(html.replace(core_line, lines + core_line), encoding="utf-8")
 
 
 def precompress(site):
@@ -203,13 +310,16 @@ def stamp_service_worker(site):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
-    site = pathlib.Path(sys.argv[1])
+    site = pathlib.Path(sys.argv[1]).resolve()
     make_font(site)
     make_icons(site)
     write_policy(site)
-    minify_scripts(site)
+    write_preloads(site, bundle_scripts(site, sys.argv[2:]))
+    for name in (CORE_SCRIPT, *CLASSIC_SCRIPTS):
+        if (site / name).exists():
+            minify_alone(site / name)
     version = stamp_service_worker(site)
     precompress(site)
     print(f"site {site}: version {version}, font {(site / FONT_FILE).stat().st_size} bytes")

@@ -3,10 +3,11 @@
 # cmake -DSOURCE=<page folder> -DMODULE=<module folder> -DDESTINATION=<site folder>
 #       -P copy_site.cmake
 # Copies the page's files and the module (qelvo.js, qelvo.wasm) into the site folder, afresh at
-# every build: scripts/web-site.py minifies the site's copies in place. A file
-# the page no longer has leaves the site too, so that no earlier script is served or cached
-# beside the new ones; the module and what scripts/web-site.py makes stay (its compressed forms
-# are made anew).
+# every build: scripts/web-site.py replaces the site's copies of the page's modules by their
+# bundle, and minifies the module's script in place. A file the page no longer has leaves the
+# site too, so that no earlier script (an earlier bundle's chunk) is served or cached beside the
+# new ones; the module and what scripts/web-site.py makes stay (its compressed forms are made
+# anew).
 cmake_minimum_required(VERSION 3.25)
 set(MADE_BY_THE_BUILD qelvo.js qelvo.wasm windows.css fonts icons)
 file(MAKE_DIRECTORY ${DESTINATION})

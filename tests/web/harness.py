@@ -44,6 +44,12 @@ TEST_PAGES = {TEST_PAGE: {SITE_ENTRY: TEST_ENTRY},
 # the policy could block (pages/csp_watch.js).
 HEAD = "<head>"
 WATCHED_HEAD = '<head>\n  <script src="test/csp_watch.js"></script>'
+# The test pages' modules, bundled with the page's (scripts/web-site.py), so that they share its
+# chunks and the site holds no module of the page unbundled, as the built site holds none;
+# csp_watch.js is a classic script that imports nothing.
+TEST_PAGES_SOURCE = SOURCE / "tests" / "web" / "pages"
+TEST_MODULES = sorted(f"test/{path.name}" for path in TEST_PAGES_SOURCE.glob("*.js")
+                      if path.name != "csp_watch.js")
 
 
 def load_site_script():
@@ -72,14 +78,14 @@ def make_site(work_dir, name="site"):
         for name in ("qelvo.js", "qelvo.wasm", "index.html", "windows.css"):
             if (built / name).exists():
                 shutil.copy(built / name, site / name)
-    shutil.copytree(SOURCE / "tests" / "web" / "pages", site / "test")
+    shutil.copytree(TEST_PAGES_SOURCE, site / "test")
     restamp(site)
     return site
 
 
 def restamp(site):
-    subprocess.run(["/usr/bin/python3", str(SOURCE / "scripts" / "web-site.py"), str(site)],
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["/usr/bin/python3", str(SOURCE / "scripts" / "web-site.py"), str(site),
+                    *TEST_MODULES], check=True, stdout=subprocess.DEVNULL)
 
 
 def has_core(site):

@@ -254,7 +254,8 @@ class DetectionTest(ClassPageCase):
         self.open_on(host.url(f"school/{harness.TEST_PAGE}"))
         self.assertEqual(self.detected(), "yes")
         answer = self.js("""
-            const { fetchForClass } = await import(new URL('class_fetch.js', document.baseURI));
+            const modules = new URL('test/site_modules.js', document.baseURI);
+            const { fetchForClass } = await import(modules);
             return fetchForClass({method: 'GET', path: '/api/classes/ABC123', headers: [],
                                   body: ''});""")
         self.assertEqual(404, answer["status"])

@@ -243,7 +243,7 @@ class ProjectorTeacherTest(ProjectorCase):
     def test_teacher_keys_survive_a_storage_that_fails_or_holds_other_things(self):
         self.open_view("ZZZZZZ")
         found = self.js("""
-            const keys = await import('./teacher_keys.js');
+            const { teacherKeys: keys } = await import('./test/site_modules.js');
             const found = {};
             for (const stored of ['not json', '[1]', 'null', '"text"', '{"K7K7K7": 5}']) {
               localStorage.setItem('qelvo-teacher-keys', stored);

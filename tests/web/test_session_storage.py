@@ -12,10 +12,10 @@ import unittest
 import harness
 from test_game import PageDriving
 
-SESSION_ONLY = "return (await import('../storage.js')).StoredRankingFile.open()" \
+SESSION_ONLY = "return (await import('./test/site_modules.js')).StoredRankingFile.open()" \
     ".then((store) => store.sessionOnly);"
 REPORT_PAGE = """<!doctype html><meta charset="utf-8"><script type="module">
-import { StoredRankingFile } from "../storage.js";
+import { StoredRankingFile } from "./site_modules.js";
 const store = await StoredRankingFile.open();
 await fetch("report", { method: "POST", body: String(store.sessionOnly) });
 </script>"""

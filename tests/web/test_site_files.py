@@ -27,6 +27,24 @@ def manifest(site):
     return json.loads(line.removeprefix("const PRECACHE = ").removesuffix(";"))
 
 
+# How a bundled script imports another of the site (esbuild's minified forms).
+STATIC_IMPORT = re.compile(r'(?:from|import)\s*"\./([\w.-]+\.js)"')
+ANY_IMPORT = re.compile(r'(?:from|import)\s*\(?"\./([\w.-]+\.js)"')
+
+
+def imports(site, scripts, form):
+    """The scripts of the site that the scripts import in the given form, and those in turn."""
+    found, waiting = set(), list(scripts)
+    while waiting:
+        source = (site / waiting.pop()).read_text(encoding="utf-8")
+        for name in form.findall(source):
+            if name not in found:
+                found.add(name)
+                if name != "qelvo.js":
+                    waiting.append(name)
+    return found
+
+
 def site_files(site):
     return sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file())
 
@@ -85,23 +103,41 @@ class SiteFilesTest(unittest.TestCase):
             with self.subTest(file["url"]):
                 self.assertEqual(SITE_SCRIPT.manifest_entry(file["url"], path), file)
 
-    def test_every_module_the_page_imports_is_preloaded_by_the_first_html(self):
-        # Else a module first found in an import waits for the one that imports it. The modules
-        # the game's page reaches from main.js by its static imports; a view that main.js
-        # imports when asked (the projector's) brings its own, which the game never fetches, and
-        # what the page imports only after its first paint (the class's) is not waited for.
+    def test_every_file_the_page_imports_is_preloaded_by_the_first_html(self):
+        # Else a file first found in an import waits for the one that imports it. The files
+        # the page's module scripts reach by their static imports; a view that main.js imports
+        # when asked (the projector's) brings its own, which the game never fetches, and what
+        # the page imports only after its first paint (the class's) is not waited for: neither
+        # is preloaded.
         index = (self.site / "index.html").read_text(encoding="utf-8")
-        preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', index))
-        imported = {"qelvo.js"}
-        waiting = ["main.js"]
-        while waiting:
-            source = (self.site / waiting.pop()).read_text("utf-8")
-            for name in re.findall(r'from\s*"\./([\w.]+\.js)"', source):
-                if name not in imported:
-                    imported.add(name)
-                    waiting.append(name)
-        self.assertIn("page.js", imported)
-        self.assertEqual([], sorted(imported - preloaded))
+        preloaded = re.findall(r'<link rel="modulepreload" href="([^"]+)">', index)
+        entries = re.findall(r'<script type="module" src="([^"]+)"></script>', index)
+        self.assertEqual(["first_fit.js", "main.js"], sorted(entries))
+        imported = {"qelvo.js"} | imports(self.site, entries, STATIC_IMPORT)
+        # The code first_fit.js shares with the page is a chunk of its own.
+        self.assertTrue(imports(self.site, ["first_fit.js"], STATIC_IMPORT))
+        self.assertEqual(sorted(imported), sorted(preloaded))
+
+    def test_scripts_are_the_bundle_and_the_page_reaches_each_of_them(self):
+        # No module of the page is left beside its bundle, and no chunk of an earlier build: every
+        # script the site holds is run by the page, imported by it (at once or when asked), the
+        # core's or the service worker.
+        index = (self.site / "index.html").read_text(encoding="utf-8")
+        entries = re.findall(r'<script type="module" src="([^"]+)"></script>', index)
+        reached = set(entries) | imports(self.site, entries, ANY_IMPORT)
+        scripts = {p.relative_to(self.site).as_posix() for p in self.site.rglob("*.js")}
+        self.assertEqual(sorted(scripts - {"sw.js", "qelvo.js"}), sorted(reached - {"qelvo.js"}))
+        for module in ("page.js", "storage.js", "class_fetch.js", "projector_board.js"):
+            self.assertNotIn(module, scripts)
+        # The class's code and the projector's (known by texts of their own) are in files that
+        # the page imports only when asked.
+        lazy = reached - imports(self.site, entries, STATIC_IMPORT) - set(entries)
+        for text in ('"qelvo.class"', "projector.css"):
+            with self.subTest(text):
+                holders = {name for name in reached - {"qelvo.js"}
+                           if text in (self.site / name).read_text(encoding="utf-8")}
+                self.assertTrue(holders)
+                self.assertLessEqual(holders, lazy)
 
     def test_the_same_files_make_the_same_site(self):
         # So that a rebuild that changed nothing is the same version, which no browser fetches.
