@@ -19,9 +19,9 @@ page's modules, in a site of the tests' own. It
     script the page names (main.js, first_fit.js), the code two of them share in a chunk of its
     own, and what the page imports only when asked (classroom.js, projector_page.js, under their
     own names) in files a player's first load never fetches; minified, keeping the licence lines
-    of the modules in it and no source map. The page's modules themselves leave the site. The module's script
-    (qelvo.js) and the service worker are minified alone, each keeping its name. index.html
-    preloads what its module scripts import;
+    of the modules in it and no source map. The page's modules themselves leave the site. The
+    module's script (qelvo.js) and the service worker are minified alone, each keeping its name.
+    index.html preloads what its module scripts import;
   - writes the manifest of every file of the site as served (its size and SHA-256), and a version
     made from their bytes, into sw.js, so that a changed site installs as a new service worker on
     the next visit, and only once every file it fetched is the one built; the page is listed
