@@ -287,6 +287,12 @@ const JsonValue* JsonValue::field(std::string_view key) const
     return nullptr;
 }
 
+const JsonValue* JsonValue::field(std::string_view key, Kind wanted) const
+{
+    const JsonValue* found = field(key);
+    return found && found->is(wanted) ? found : nullptr;
+}
+
 std::optional<JsonValue> readJson(std::string_view text)
 {
     return JsonReader(text).document();

@@ -30,6 +30,8 @@ struct JsonValue {
     bool is(Kind wanted) const { return kind == wanted; }
     // An object's field, or nothing.
     const JsonValue* field(std::string_view key) const;
+    // An object's field of the kind wanted, or nothing.
+    const JsonValue* field(std::string_view key, Kind wanted) const;
 
     friend bool operator==(const JsonValue&, const JsonValue&) = default;
 };

@@ -32,18 +32,14 @@ bool hasExactly(const JsonValue& object, std::initializer_list<const char*> fiel
                        [&object](const char* field) { return object.field(field) != nullptr; });
 }
 
-// The field of an object known to have it, by hasExactly.
-const JsonValue& fieldOf(const JsonValue& object, const char* key)
+// An integer field's value in [lowest, highest], or nothing (no such field included).
+std::optional<int> integerIn(const JsonValue* value, int lowest, int highest)
 {
-    return *object.field(key);
-}
-
-std::optional<int> integerIn(const JsonValue& value, int lowest, int highest)
-{
-    if (!value.is(Kind::Integer) || value.integer < lowest || value.integer > highest) {
+    if (!value || !value->is(Kind::Integer) || value->integer < lowest ||
+        value->integer > highest) {
         return std::nullopt;
     }
-    return static_cast<int>(value.integer);
+    return static_cast<int>(value->integer);
 }
 
 bool isResultId(std::string_view id)
@@ -72,16 +68,13 @@ std::optional<BestFive> readBestFive(const JsonValue& places)
     BestFive best;
     for (std::size_t i = 0; i < best.size(); ++i) {
         const JsonValue& place = places.items[i];
-        if (!place.is(Kind::Object) || !hasExactly(place, {"name", "score"}) ||
-            !fieldOf(place, "name").is(Kind::String)) {
-            return std::nullopt;
-        }
+        const JsonValue* name = place.field("name", Kind::String);
         // A score no game can give is a broken answer, never a number to narrow.
-        const std::optional<int> score = integerIn(fieldOf(place, "score"), 0, HighestScore);
-        if (!score) {
+        const std::optional<int> score = integerIn(place.field("score"), 0, HighestScore);
+        if (!hasExactly(place, {"name", "score"}) || !name || !score) {
             return std::nullopt;
         }
-        best[i] = {fieldOf(place, "name").text, *score};
+        best[i] = {name->text, *score};
     }
     return best;
 }
@@ -114,10 +107,11 @@ std::optional<std::string> readClassCode(std::string_view typed)
 std::optional<NewClass> readNewClass(std::string_view body)
 {
     const std::optional<JsonValue> json = readObject(body);
-    if (!json || !hasExactly(*json, {"name"}) || !fieldOf(*json, "name").is(Kind::String)) {
+    const JsonValue* name = json ? json->field("name", Kind::String) : nullptr;
+    if (!name || !hasExactly(*json, {"name"})) {
         return std::nullopt;
     }
-    return NewClass{fieldOf(*json, "name").text};
+    return NewClass{name->text};
 }
 
 std::optional<NewResult> readNewResult(std::string_view body)
@@ -126,33 +120,34 @@ std::optional<NewResult> readNewResult(std::string_view body)
     if (!json || !hasExactly(*json, {"id", "format", "score", "name"})) {
         return std::nullopt;
     }
-    const JsonValue& id = fieldOf(*json, "id");
-    const JsonValue& name = fieldOf(*json, "name");
-    const std::optional<int> format = integerIn(fieldOf(*json, "format"), 0, FormatCount - 1);
-    const std::optional<int> score = integerIn(fieldOf(*json, "score"), 0, HighestScore);
-    if (!id.is(Kind::String) || !isResultId(id.text) || !name.is(Kind::String) || !format ||
-        !score) {
+    const JsonValue* id = json->field("id", Kind::String);
+    const JsonValue* name = json->field("name", Kind::String);
+    const std::optional<int> format = integerIn(json->field("format"), 0, FormatCount - 1);
+    const std::optional<int> score = integerIn(json->field("score"), 0, HighestScore);
+    if (!id || !isResultId(id->text) || !name || !format || !score) {
         return std::nullopt;
     }
-    return NewResult{id.text, *format, *score, name.text};
+    return NewResult{id->text, *format, *score, name->text};
 }
 
 std::optional<ClassState> readClassState(std::string_view body)
 {
     const std::optional<JsonValue> json = readObject(body);
-    if (!json || !hasExactly(*json, {"name", "lists"}) ||
-        !fieldOf(*json, "name").is(Kind::String) || !fieldOf(*json, "lists").is(Kind::Array) ||
-        fieldOf(*json, "lists").items.size() != FormatCount) {
+    const JsonValue* name = json ? json->field("name", Kind::String) : nullptr;
+    const JsonValue* lists = json ? json->field("lists", Kind::Array) : nullptr;
+    if (!name || !lists || !hasExactly(*json, {"name", "lists"}) ||
+        lists->items.size() != FormatCount) {
         return std::nullopt;
     }
-    ClassState state{fieldOf(*json, "name").text, {}};
+    ClassState state{name->text, {}};
     for (std::size_t format = 0; format < state.lists.size(); ++format) {
-        const JsonValue& list = fieldOf(*json, "lists").items[format];
-        if (!list.is(Kind::Object) || !hasExactly(list, {"format", "best"}) ||
-            integerIn(fieldOf(list, "format"), 0, FormatCount - 1) != static_cast<int>(format)) {
+        const JsonValue& list = lists->items[format];
+        const JsonValue* places = list.field("best");
+        if (!places || !hasExactly(list, {"format", "best"}) ||
+            integerIn(list.field("format"), 0, FormatCount - 1) != static_cast<int>(format)) {
             return std::nullopt;
         }
-        std::optional<BestFive> best = readBestFive(fieldOf(list, "best"));
+        std::optional<BestFive> best = readBestFive(*places);
         if (!best) {
             return std::nullopt;
         }
@@ -167,13 +162,13 @@ std::optional<CreatedClass> readCreatedClass(std::string_view body)
     if (!json || !hasExactly(*json, {"code", "teacherKey", "name"})) {
         return std::nullopt;
     }
-    for (const char* field : {"code", "teacherKey", "name"}) {
-        if (!fieldOf(*json, field).is(Kind::String)) {
-            return std::nullopt;
-        }
+    const JsonValue* code = json->field("code", Kind::String);
+    const JsonValue* teacherKey = json->field("teacherKey", Kind::String);
+    const JsonValue* name = json->field("name", Kind::String);
+    if (!code || !teacherKey || !name) {
+        return std::nullopt;
     }
-    return CreatedClass{fieldOf(*json, "code").text, fieldOf(*json, "teacherKey").text,
-                        fieldOf(*json, "name").text};
+    return CreatedClass{code->text, teacherKey->text, name->text};
 }
 
 std::optional<PlacedResult> readPlacedResult(std::string_view body)
@@ -182,8 +177,8 @@ std::optional<PlacedResult> readPlacedResult(std::string_view body)
     if (!json || !hasExactly(*json, {"rank"})) {
         return std::nullopt;
     }
-    const JsonValue& rank = fieldOf(*json, "rank");
-    if (rank.is(Kind::Null)) {
+    const JsonValue* rank = json->field("rank");
+    if (rank->is(Kind::Null)) {
         return PlacedResult{};
     }
     const std::optional<int> place = integerIn(rank, 1, ListedPlaces);

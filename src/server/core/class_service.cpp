@@ -495,12 +495,11 @@ std::optional<ClassEvent> readEventMessage(std::string_view message)
     if (!read) {
         return std::nullopt;
     }
-    const JsonValue* code = read->field("code");
-    const JsonValue* version = read->field("version");
-    const JsonValue* state = read->field("state");
-    const JsonValue* closed = read->field("closed");
-    if (!code || !code->is(Kind::String) || !version || !version->is(Kind::Integer) || !state ||
-        !state->is(Kind::String) || !closed || !closed->is(Kind::Boolean)) {
+    const JsonValue* code = read->field("code", Kind::String);
+    const JsonValue* version = read->field("version", Kind::Integer);
+    const JsonValue* state = read->field("state", Kind::String);
+    const JsonValue* closed = read->field("closed", Kind::Boolean);
+    if (!code || !version || !state || !closed) {
         return std::nullopt;
     }
     return ClassEvent{code->text, version->integer, state->text, closed->boolean};
