@@ -72,10 +72,10 @@ OWN_PRELOAD = re.compile(r'<link rel="modulepreload" href="(?!' + re.escape(CORE
 LICENCE_LINE = re.compile(r"^// SPDX-.*$", re.M)
 # Where esbuild writes the bundle, in the site, before it takes the modules' place.
 BUNDLE_FOLDER = ".bundle"
+PRECACHE_LINE = re.compile(r"^const PRECACHE = .*;$", re.M)
 # Lines a script keeps as written, at its top: its licence, and the manifest line that
 # stamp_service_worker() fills in (and tests read back) in sw.js, which is its first statement.
-KEPT_LINE = re.compile(r"^// SPDX-.*$|^const PRECACHE = .*;$", re.M)
-PRECACHE_LINE = re.compile(r"^const PRECACHE = .*;$", re.M)
+KEPT_LINE = re.compile(f"{LICENCE_LINE.pattern}|{PRECACHE_LINE.pattern}", re.M)
 COMPRESSED_SUFFIXES = (".html", ".js", ".css", ".webmanifest", ".json", ".txt", ".svg", ".wasm")
 COMPRESSED_FORMS = (".gz", ".br")
 # Files of the site that a player's page never fetches: the icons a browser or a home screen
